@@ -1,0 +1,163 @@
+#pragma once
+
+#include "broker/applist.h"
+#include "broker/powerstate.h"
+#include "launch/startrdpthread.h"
+#include "profiles/serverinfo.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QMainWindow>
+#include <QModelIndex>
+#include <QString>
+
+class AboutDialog;
+class MessageDialog;
+class QListWidgetItem;
+class QNetworkAccessManager;
+class QNetworkReply;
+class QTcpServer;
+class QTcpSocket;
+class SettingDialog;
+class ShowTextDialog;
+class TestThread;
+class WinsowDialog;
+struct LaunchTicket;
+
+namespace Ui {
+class MainWindow;
+}
+
+// The client's one window: the login tab and the application-list tab. It is also the hub of the
+// client: every broker request, every reply handler and the local message channel are its member
+// functions, defined beside the subsystem they belong to (profiles/, broker/, launch/, codec/).
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    void mydecode(char *in, char *out);
+    void mydecodewithoutOX(char *in, char *out);
+
+private slots:
+    void on_ServercomboBox_currentIndexChanged(QString label);
+    void on_set_Button_clicked();
+    void on_checkBox_stateChanged(int state);
+    void on_tabWidget_currentChanged(int index);
+    void on_listWidget_clicked(QModelIndex index);
+    void on_listWidget_activated(const QModelIndex &index);
+    void on_OK_Button_clicked();
+    void replyFinished2(QNetworkReply *reply);
+    void on_BackButton_clicked();
+    void replyFinished(QNetworkReply *reply);
+    void replyFinished3(QNetworkReply *reply);
+    void on_resumeButton_clicked();
+    void on_hunguptoolButton_clicked();
+    void on_restartButton_clicked();
+    void on_poweroffButton_clicked();
+    void on_poweronButton_clicked();
+    void replyStarVM(QNetworkReply *reply);
+    void replyShutdownVM(QNetworkReply *reply);
+    void replyRebootVM(QNetworkReply *reply);
+    void replyForceShutdownVM(QNetworkReply *reply);
+    void replyForceRebootVM(QNetworkReply *reply);
+    void showabout();
+    void showhelp();
+    void deleteaboutDlg();
+    void deletesettingDlg();
+    void updatelistinfo();
+    void slotSendMesg(QString text);
+    void slotNewConnect();
+    void slotReadMesg();
+    void slotSendMesg2(QString text);
+    void slotNewConnect2();
+    void slotReadMesg2();
+    void showicon();
+
+private:
+    void initflagvalue();
+    void myinitinterface();
+    void writeinifile();
+    void inittableWidget();
+    void checksavepwdname(QString flag);
+    void UpdatetableWidget();
+    void mysetcomboBoxindex(QString resolution, QString depth);
+    void logonapplistwidget();
+    void backtoapp();
+    void judgestatus(QString status);
+    void slotStartServer();
+    void slotStartServer2();
+
+    // Helpers of the subsystems.
+    void fillLoginForm(const ServerInfo &info);
+    void addRow(const pixinfo &record);
+    void addFolderRows(const AppListFile &file, bool copyPictures);
+    void addTopLevelRows(const AppListFile &file, bool saveIcons);
+    void clearApplicationList();
+    void closeWaitDialog();
+    void startPowerOperation(PowerOperationKind kind);
+    void handlePowerReply(PowerOperationKind kind, QNetworkReply *reply);
+    void finishPowerSuccess(PowerOperationKind kind, const QString &operatedId);
+    void setPowerButtons(const PowerButtons &buttons);
+    void setPowerButtonsVisible(bool visible);
+    void openFolder(const AppFolder &folder);
+    void launchRecord(const pixinfo &record);
+    void startSession(const LaunchTicket &ticket, const QString &type, const QString &target);
+    void readChannelMessage(const QString &message);
+    void acceptLocalConnection(QTcpServer *server, QTcpSocket **socket, void (MainWindow::*reader)());
+
+    Ui::MainWindow *ui = nullptr;
+    QList<pixinfo> pixList;
+    QList<AppFolder> folderList;
+    pixinfo curPix;
+    AppFolder curFolder;
+    QListWidgetItem *curItem = nullptr;
+    QString userName;
+    QString password;
+    QString serverUrl;
+    QString serverPort;
+    QByteArray md5Password; // lowercase hexadecimal MD5 of the password's UTF-8 bytes
+    QNetworkReply *netReply = nullptr;
+    QNetworkAccessManager *netManager = nullptr;
+    QString selectedId;
+    QString lastServerId;
+    StartRDPThread rdpThread{nullptr};
+    QString virtulType;
+    QString agentPage;
+    QString domain;
+    QNetworkReply *appListReply = nullptr;
+    QNetworkAccessManager *appListManager = nullptr;
+    int refreshAfterPower = 0;
+    QString curVirtulType;
+    QString domainInput;
+    QString lastPowerState;
+    int logonDone = 0;
+    QString serverInput;
+    QString savePwdFlag;
+    ShowTextDialog *waitDialog = nullptr;
+    SettingDialog *settingDialog = nullptr;
+    AboutDialog *aboutDialog = nullptr;
+    QByteArray logonUser; // UTF-8 user name of the login whose list arrived last
+    QByteArray logonPwd;  // MD5 text of that login
+    QString logonServerUrl;
+    QString logonPort;
+
+    QList<ServerInfo> serverList;
+    ServerInfo curServer;
+
+    QNetworkAccessManager *powerManager = nullptr;
+    QNetworkReply *powerReply = nullptr;
+
+    QString launchReplyFile;
+    TestThread *launchThread = nullptr;
+
+    QTcpServer *msgServer = nullptr;
+    QTcpSocket *msgSocket = nullptr;
+    QTcpServer *msgServer2 = nullptr;
+    QTcpSocket *msgSocket2 = nullptr;
+    WinsowDialog *floatWindow = nullptr;
+    MessageDialog *progressDialog = nullptr;
+};

@@ -1,0 +1,150 @@
+// Desktop power operations: the five power buttons, PowerOperate and its reply.
+
+#include "app/mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include "app/logging.h"
+#include "app/showtextdialog.h"
+#include "broker/brokerrequest.h"
+#include "broker/replyfile.h"
+#include "broker/requesturls.h"
+
+#include <QMessageBox>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSettings>
+#include <QTimer>
+
+static const char powerReplyFile[] = "powermanager.ini";
+
+void MainWindow::on_poweronButton_clicked()
+{
+    startPowerOperation(PowerOperationKind::PowerOn);
+}
+
+void MainWindow::on_poweroffButton_clicked()
+{
+    startPowerOperation(PowerOperationKind::PowerOff);
+}
+
+void MainWindow::on_restartButton_clicked()
+{
+    startPowerOperation(PowerOperationKind::Restart);
+}
+
+void MainWindow::on_hunguptoolButton_clicked()
+{
+    startPowerOperation(PowerOperationKind::HangUp);
+}
+
+void MainWindow::on_resumeButton_clicked()
+{
+    startPowerOperation(PowerOperationKind::Resume);
+}
+
+void MainWindow::replyStarVM(QNetworkReply *reply)
+{
+    handlePowerReply(PowerOperationKind::PowerOn, reply);
+}
+
+void MainWindow::replyShutdownVM(QNetworkReply *reply)
+{
+    handlePowerReply(PowerOperationKind::PowerOff, reply);
+}
+
+void MainWindow::replyRebootVM(QNetworkReply *reply)
+{
+    handlePowerReply(PowerOperationKind::Restart, reply);
+}
+
+void MainWindow::replyForceShutdownVM(QNetworkReply *reply)
+{
+    handlePowerReply(PowerOperationKind::HangUp, reply);
+}
+
+void MainWindow::replyForceRebootVM(QNetworkReply *reply)
+{
+    handlePowerReply(PowerOperationKind::Resume, reply);
+}
+
+void MainWindow::startPowerOperation(PowerOperationKind kind)
+{
+    const PowerOperation &operation = powerOperation(kind);
+    // Until the next click on a row re-applies its status, no second operation can start.
+    setPowerButtons(PowerButtons());
+    if (curVirtulType != QLatin1String("Desktop"))
+        return;
+    if (operation.needsSelection && ui->listWidget->selectedItems().isEmpty()) {
+        QMessageBox::information(this, tr("info"), tr("请选择一个选项！！！"));
+        return;
+    }
+
+    closeWaitDialog();
+    waitDialog = new ShowTextDialog(this);
+    waitDialog->settexttolabel(tr(operation.waitFirst) + QLatin1Char('\n') + tr(operation.waitSecond));
+    waitDialog->show();
+
+    QString serverId;
+    for (const pixinfo &record : qAsConst(pixList)) {
+        if (record.appId == selectedId)
+            serverId = record.serverId;
+    }
+    const BrokerLogin login{logonServerUrl, logonPort, agentPage, QString::fromUtf8(logonUser), password,
+                            domainInput};
+    const BrokerCall call = sendBrokerGet(
+        this, powerOperateUrl(login, serverId, desktopIdFor(selectedId), QLatin1String(operation.code)));
+    void (MainWindow::*handler)(QNetworkReply *) = nullptr;
+    switch (kind) {
+    case PowerOperationKind::PowerOn: handler = &MainWindow::replyStarVM; break;
+    case PowerOperationKind::PowerOff: handler = &MainWindow::replyShutdownVM; break;
+    case PowerOperationKind::Restart: handler = &MainWindow::replyRebootVM; break;
+    case PowerOperationKind::HangUp: handler = &MainWindow::replyForceShutdownVM; break;
+    case PowerOperationKind::Resume: handler = &MainWindow::replyForceRebootVM; break;
+    }
+    connect(call.manager, &QNetworkAccessManager::finished, this, handler);
+}
+
+void MainWindow::handlePowerReply(PowerOperationKind kind, QNetworkReply *reply)
+{
+    const QByteArray body = replyBody(reply);
+    releaseCall(reply);
+    writeReplyFile(QString::fromLatin1(powerReplyFile), body);
+    const QSettings result(QString::fromLatin1(powerReplyFile), QSettings::IniFormat);
+    const QString code = iniText(result, QStringLiteral("Result/Result"));
+
+    if (code != QLatin1String("0")) {
+        closeWaitDialog();
+        for (const pixinfo &record : qAsConst(pixList)) {
+            if (record.appId == selectedId)
+                judgestatus(record.powerState);
+        }
+        QMessageBox::information(this, tr("info"), tr(powerOperation(kind).failureText));
+        return;
+    }
+
+    // The desktop needs time to change state; the window keeps answering meanwhile, with the wait
+    // box up and the power buttons disabled, and the operated desktop is the one of this reply.
+    const int wait = powerWaitOverride() > 0 ? powerWaitOverride() : powerOperation(kind).waitMs;
+    const QString operatedId = selectedId;
+    QTimer::singleShot(wait, this, [this, kind, operatedId] { finishPowerSuccess(kind, operatedId); });
+}
+
+void MainWindow::finishPowerSuccess(PowerOperationKind kind, const QString &operatedId)
+{
+    const PowerOperation &operation = powerOperation(kind);
+    closeWaitDialog();
+    for (pixinfo &record : pixList) {
+        if (record.appId == operatedId)
+            record.powerState = QLatin1String(operation.statusAfter);
+    }
+    setPowerButtons(operation.afterSuccess);
+    refreshAfterPower = 1;
+    // The refreshed list is appended from row 0, so the old records go with the old rows.
+    clearApplicationList();
+
+    const BrokerLogin login{serverUrl, serverPort, agentPage, userName, password, domain};
+    const BrokerCall call = sendBrokerGet(this, appListUrlDesktop(login));
+    powerManager = call.manager;
+    powerReply = call.reply;
+    connect(powerManager, &QNetworkAccessManager::finished, this, &MainWindow::replyFinished3);
+}

@@ -1,0 +1,70 @@
+#include "launch/launchticket.h"
+
+#include "broker/replyfile.h"
+
+#include <QSettings>
+
+LaunchTicket readLaunchTicket(const QString &replyFilePath)
+{
+    const QSettings file(replyFilePath, QSettings::IniFormat);
+    LaunchTicket ticket;
+    ticket.result = iniText(file, QStringLiteral("result/result"));
+    ticket.appId = iniText(file, QStringLiteral("Application/App_id"));
+    ticket.serverAddress = iniText(file, QStringLiteral("Server/Server_address"));
+    ticket.loginUser = iniText(file, QStringLiteral("Server/Login_user"));
+    ticket.loginPassword = iniText(file, QStringLiteral("Server/Login_password"));
+    ticket.loginDomain = iniText(file, QStringLiteral("Server/Login_domain"));
+    ticket.velShellPath = iniText(file, QStringLiteral("Server/VelShellPath"));
+    ticket.serverIpType = iniText(file, QStringLiteral("Server/ServerIPType"));
+    ticket.sessionId = iniText(file, QStringLiteral("Farm/SessionID"));
+    ticket.sessionTtl = iniText(file, QStringLiteral("Farm/SessionTTL"));
+    return ticket;
+}
+
+bool splitServerAddress(const QString &serverAddress, QString *host, int *port)
+{
+    const QStringList pieces = serverAddress.split(QLatin1Char(':'));
+    if (pieces.size() < 2 || pieces.first().isEmpty())
+        return false;
+    *host = pieces.at(0);
+    *port = pieces.at(1).toInt();
+    return true;
+}
+
+LaunchCommand rdesktopCommand(const QString &workingDirectory, const DesktopLogin &login,
+                              const LaunchTicket &ticket, const QString &target)
+{
+    LaunchCommand command;
+    command.program = workingDirectory + QStringLiteral("/vuzedu.app/Contents/MacOS/rdesktop2");
+    command.arguments << QStringLiteral("-u") << QStringLiteral("-f") << login.user
+                      << QStringLiteral("-p") << login.password << QStringLiteral("-d") << login.domain;
+    if (ticket.carriesSession())
+        command.arguments << QStringLiteral("-y") << ticket.sessionId;
+    command.arguments << target;
+    return command;
+}
+
+QString remoteShellArgument(const ShellSession &session, const LaunchTicket &ticket)
+{
+    return session.shell + QStringLiteral(" /N:") + ticket.appId + QStringLiteral(" /U:") + session.logonUser
+        + QStringLiteral(" /P:") + session.logonPwd + QStringLiteral(" /T:") + ticket.sessionTtl
+        + QStringLiteral(" /S:") + ticket.serverIpType
+        + QStringLiteral(" /D:C1D1E1F1H2 /M:I5d2a9b47 /H:0 /I:1 /E:") + ticket.sessionId;
+}
+
+LaunchCommand freeRdpCommand(const QString &applicationDirectory, const DesktopLogin &login,
+                             const QString &resolution, const QString &shellArgument,
+                             const LaunchTicket &ticket, const QString &target)
+{
+    LaunchCommand command;
+    command.program = applicationDirectory + QStringLiteral("/MacFreeRDP.app/Contents/MacOS/MacFreeRDP");
+    command.arguments << QStringLiteral("/u:") + login.user << QStringLiteral("/bpp:16bpp")
+                      << QStringLiteral("/size:") + resolution;
+    if (ticket.carriesSession())
+        command.arguments << QStringLiteral("/load-balance-info:AGS:") + ticket.sessionId;
+    command.arguments << QStringLiteral("/p:") + login.password << QStringLiteral("/shell:") + shellArgument;
+    if (!ticket.carriesSession())
+        command.arguments << QStringLiteral("/sec:rdp");
+    command.arguments << QStringLiteral("/v:") + target;
+    return command;
+}

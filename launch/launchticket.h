@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// The launch ticket of a GETApplication reply, as read from its reply file.
+struct LaunchTicket
+{
+    QString result;        // "0" grants the launch
+    QString appId;         // Application/App_id
+    QString serverAddress; // host ":" port
+    QString loginUser;     // scrambled, hexadecimal form
+    QString loginPassword; // scrambled, hexadecimal form
+    QString loginDomain;   // scrambled, hexadecimal form
+    QString velShellPath;  // scrambled, Base64 form
+    QString serverIpType;  // exactly "2" selects the session-carrying form
+    QString sessionId;
+    QString sessionTtl;
+
+    bool granted() const { return result == QLatin1String("0"); }
+    bool carriesSession() const { return serverIpType == QLatin1String("2"); }
+};
+
+LaunchTicket readLaunchTicket(const QString &replyFilePath);
+
+// The target of a ticket: host and port of "host:port". False for an address without ":" or with
+// an empty host. A port that is not a number becomes 0.
+bool splitServerAddress(const QString &serverAddress, QString *host, int *port);
+
+// A program and the argument list it is started with. No shell is involved: every broker value
+// lies inside exactly one argument.
+struct LaunchCommand
+{
+    QString program;
+    QStringList arguments;
+};
+
+struct DesktopLogin
+{
+    QString user;     // decoded ticket values
+    QString password;
+    QString domain;
+};
+
+// rdesktop2 of a desktop broker: -u -f USER -p PASSWORD -d DOMAIN [-y SESSION] TARGET.
+LaunchCommand rdesktopCommand(const QString &workingDirectory, const DesktopLogin &login,
+                              const LaunchTicket &ticket, const QString &target);
+
+struct ShellSession
+{
+    QString shell;        // decoded remote shell program
+    QString logonUser;    // user name of the login
+    QString logonPwd;     // MD5 text of the login password
+};
+
+// The remote shell argument without its enclosing double quotes:
+// SHELL /N:id /U:user /P:md5 /T:ttl /S:type /D:C1D1E1F1H2 /M:I5d2a9b47 /H:0 /I:1 /E:session
+QString remoteShellArgument(const ShellSession &session, const LaunchTicket &ticket);
+
+// MacFreeRDP of an application broker: /u:USER /bpp:16bpp /size:RES [/load-balance-info:AGS:SESSION]
+// /p:PASSWORD /shell:S [/sec:rdp] /v:TARGET.
+LaunchCommand freeRdpCommand(const QString &applicationDirectory, const DesktopLogin &login,
+                             const QString &resolution, const QString &shellArgument,
+                             const LaunchTicket &ticket, const QString &target);

@@ -1,0 +1,180 @@
+// Session launch: activating a row (a folder opens in place, an entry asks for a launch ticket),
+// and the launch reply that starts the remote-desktop client.
+
+#include "app/mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include "app/logging.h"
+#include "app/messagedialog.h"
+#include "broker/brokerrequest.h"
+#include "broker/logmask.h"
+#include "broker/replyfile.h"
+#include "broker/requesturls.h"
+#include "codec/ticketcodec.h"
+#include "launch/launchticket.h"
+#include "launch/testthread.h"
+#include "launch/winsowdialog.h"
+#include "platform/hostresolver.h"
+#include "platform/safefile.h"
+#include "platform/sharedfolder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+
+static const char replyFileProperty[] = "launchReplyFile";
+
+void MainWindow::on_listWidget_activated(const QModelIndex &index)
+{
+    const int row = index.row();
+    if (row < 0 || row >= pixList.size())
+        return;
+    for (const AppFolder &folder : qAsConst(folderList)) {
+        if (folder.iconPath == pixList.at(row).iconPath) {
+            openFolder(folder);
+            return;
+        }
+    }
+    launchRecord(pixList.at(row));
+}
+
+void MainWindow::openFolder(const AppFolder &folder)
+{
+    ui->BackButton->show();
+    ui->listWidget->clear();
+    pixList.clear();
+    const QList<AppListEntry> entries = readFolderEntries(sharedFilePath(QStringLiteral("test2.ini")),
+                                                          folder.appListGroup);
+    for (const AppListEntry &entry : entries) {
+        pixinfo row;
+        row.appId = entry.appId;
+        row.iconPath = isPlainFileName(entry.iconName) ? sharedFilePath(entry.iconName) : QString();
+        row.text = entry.name;
+        row.name = entry.name;
+        row.powerState = entry.powerState;
+        row.serverId = entry.serverId;
+        addRow(row);
+    }
+    folderList.clear();
+}
+
+void MainWindow::launchRecord(const pixinfo &record)
+{
+    selectedId = record.appId;
+    launchReplyFile = selectedId + QStringLiteral(".ini");
+    // The id names the reply file in the shared folder: it must stay a plain file name.
+    if (!isPlainFileName(launchReplyFile) || selectedId.isEmpty()) {
+        qCWarning(lcLaunch) << "refused application id" << selectedId;
+        QMessageBox::warning(this, tr("warning"), tr("不能打开这个服务器，请选择其他服务器！"));
+        return;
+    }
+
+    QString url;
+    if (curVirtulType == QLatin1String("Desktop")) {
+        judgestatus(record.powerState);
+        setPowerButtonsVisible(true);
+        url = launchUrlDesktop({logonServerUrl, logonPort, agentPage, QString::fromUtf8(logonUser), password,
+                                domainInput},
+                               selectedId);
+    } else if (curVirtulType == QLatin1String("Application")) {
+        url = launchUrlApplication({logonServerUrl, logonPort, QString(), QString::fromUtf8(logonUser),
+                                    QString::fromLatin1(logonPwd), QString()},
+                                   selectedId);
+    } else {
+        return;
+    }
+    const BrokerCall call = sendBrokerGet(this, url);
+    netManager = call.manager;
+    netReply = call.reply;
+    // Each reply keeps the name of its own reply file, so that two launches never mix them up.
+    netReply->setProperty(replyFileProperty, launchReplyFile);
+    connect(netManager, &QNetworkAccessManager::finished, this, &MainWindow::replyFinished);
+}
+
+void MainWindow::replyFinished(QNetworkReply *reply)
+{
+    const QByteArray body = replyBody(reply);
+    const QString path = sharedFilePath(reply->property(replyFileProperty).toString());
+    if (reply == netReply) {
+        netReply = nullptr;
+        netManager = nullptr;
+    }
+    releaseCall(reply);
+    writeReplyFile(path, body);
+    launchReplyFile = path;
+
+    const LaunchTicket ticket = readLaunchTicket(path);
+    qCDebug(lcLaunch) << "launch result" << ticket.result;
+    if (!ticket.granted()) {
+        QMessageBox::warning(this, tr("warning"), tr("不能打开这个服务器，请选择其他服务器！"));
+        return;
+    }
+    const QString type = curVirtulType;
+    if (type != QLatin1String("Desktop") && type != QLatin1String("Application"))
+        return;
+    QString host;
+    int port = 0;
+    if (!splitServerAddress(ticket.serverAddress, &host, &port)) {
+        QMessageBox::warning(this, tr("warning"), tr("can not connect this desktop,please change other desktop"));
+        return;
+    }
+    if (type == QLatin1String("Application")) {
+        if (progressDialog)
+            progressDialog->deleteLater();
+        progressDialog = new MessageDialog(this);
+        floatWindow = nullptr;
+    }
+    // Resolving may take a while; the window keeps answering, and the launch goes on afterwards.
+    resolveHost(host, this, [this, ticket, type, host, port](const QString &address, const QString &error) {
+        if (address.isEmpty()) {
+            QMessageBox::warning(this, tr("warning"), tr("无法解析服务器地址 %1：%2").arg(host, error));
+            return;
+        }
+        qCDebug(lcLaunch, "ser_ip = %s", qPrintable(address));
+        startSession(ticket, type, address + QLatin1Char(':') + QString::number(port));
+    });
+}
+
+void MainWindow::startSession(const LaunchTicket &ticket, const QString &type, const QString &target)
+{
+    qCDebug(lcLaunch) << "target" << target;
+    DesktopLogin login;
+    login.user = QString::fromUtf8(decodeTicketHex(ticket.loginUser.toLatin1()));
+    login.password = QString::fromUtf8(decodeTicketHex(ticket.loginPassword.toLatin1()));
+
+    if (type == QLatin1String("Desktop")) {
+        login.domain = QString::fromUtf8(decodeTicketHex(ticket.loginDomain.toLatin1()));
+        const LaunchCommand command = rdesktopCommand(QDir::currentPath(), login, ticket, target);
+        qCDebug(lcLaunch).noquote() << "cmd2 =" << command.program << maskedArguments(command.arguments).join(QLatin1Char(' '));
+        if (!QProcess::startDetached(command.program, command.arguments)) {
+            qCWarning(lcLaunch) << "cannot start" << command.program;
+            QMessageBox::warning(this, tr("warning"), tr("无法启动远程桌面程序：%1").arg(command.program));
+        }
+        return;
+    }
+
+    const QString shell = QString::fromUtf8(decodeTicketBase64(ticket.velShellPath.toLatin1()));
+    qCDebug(lcLaunch, "mydest_shell = %s", qPrintable(shell));
+    const QString shellArgument = remoteShellArgument(
+        {shell, QString::fromUtf8(logonUser), QString::fromLatin1(logonPwd)}, ticket);
+    const LaunchCommand command = freeRdpCommand(QCoreApplication::applicationDirPath(), login,
+                                                 ui->rescomboBox->currentText(), shellArgument, ticket, target);
+    qCDebug(lcLaunch).noquote() << command.program << maskedArguments(command.arguments).join(QLatin1Char(' '));
+
+    auto *thread = new TestThread;
+    launchThread = thread;
+    thread->setMessage(command.program);
+    thread->setArguments(command.arguments);
+    connect(thread, &TestThread::startFailed, this, [this](const QString &program) {
+        QMessageBox::warning(this, tr("warning"), tr("无法启动远程桌面程序：%1").arg(program));
+    });
+    connect(thread, &QThread::finished, this, [this, thread] {
+        if (launchThread == thread)
+            launchThread = nullptr;
+        thread->deleteLater();
+    });
+    thread->start(QThread::InheritPriority);
+}

@@ -1,0 +1,113 @@
+#pragma once
+
+// Translation of a stand-in's argument list into the command of a real RDP client.
+// Pure functions, Qt Core only, so that the tests can include this header directly.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+enum class RealClient { FreeRdp, Rdesktop };
+
+struct HandoverCommand
+{
+    QStringList arguments; // never holds the password: every local user can read a command line
+    QByteArray input;      // written to the real client's standard input: the credentials it asks for
+};
+
+struct DesktopLogin
+{
+    QString user;
+    QString password;
+    QString domain;
+    QString session;
+    QString address;
+};
+
+// rdesktop2 receives "-u -f USER -p PASSWORD -d DOMAIN [-y SESSION] ADDRESS:PORT". Values are
+// taken by position after their option, so an empty domain or a value starting with '-' survives.
+inline DesktopLogin parseRdesktop2Args(const QStringList &args)
+{
+    DesktopLogin login;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &arg = args.at(i);
+        const bool hasValue = i + 1 < args.size();
+        if (arg == QLatin1String("-f") && hasValue)
+            login.user = args.at(++i);
+        else if (arg == QLatin1String("-p") && hasValue)
+            login.password = args.at(++i);
+        else if (arg == QLatin1String("-d") && hasValue)
+            login.domain = args.at(++i);
+        else if (arg == QLatin1String("-y") && hasValue)
+            login.session = args.at(++i);
+        else if (!arg.startsWith(QLatin1Char('-')))
+            login.address = arg;
+    }
+    return login;
+}
+
+// With /from-stdin FreeRDP asks on standard input, one line each and in this order, for the
+// domain when none was given and then for the password.
+inline QByteArray freeRdpCredentials(const QString &domain, const QString &password)
+{
+    QByteArray input;
+    if (domain.isEmpty())
+        input += '\n';
+    input += password.toUtf8();
+    input += '\n';
+    return input;
+}
+
+inline HandoverCommand rdesktop2Handover(const QStringList &args, RealClient client)
+{
+    const DesktopLogin login = parseRdesktop2Args(args);
+    HandoverCommand command;
+    if (client == RealClient::Rdesktop) {
+        // "-p -" makes rdesktop read the password from standard input; it has no load-balance option.
+        command.arguments << QStringLiteral("-u") << login.user;
+        if (!login.domain.isEmpty())
+            command.arguments << QStringLiteral("-d") << login.domain;
+        command.arguments << QStringLiteral("-p") << QStringLiteral("-") << login.address;
+        command.input = login.password.toUtf8();
+        command.input += '\n';
+        return command;
+    }
+    command.arguments << QLatin1String("/u:") + login.user;
+    if (!login.domain.isEmpty())
+        command.arguments << QLatin1String("/d:") + login.domain;
+    command.arguments << QLatin1String("/v:") + login.address << QStringLiteral("/from-stdin");
+    if (!login.session.isEmpty())
+        command.arguments << QLatin1String("/load-balance-info:") + login.session;
+    command.input = freeRdpCredentials(login.domain, login.password);
+    return command;
+}
+
+// MacFreeRDP receives FreeRDP-style options already; only the colour depth is spelled
+// differently ("16bpp") and the password moves from the command line to standard input.
+inline HandoverCommand macFreeRdpHandover(const QStringList &args)
+{
+    static const char *const keptPrefixes[] = {"/u:", "/v:", "/size:", "/sec:", "/load-balance-info:",
+                                               "/shell:"};
+    HandoverCommand command;
+    QString password;
+    for (const QString &arg : args) {
+        if (arg.startsWith(QLatin1String("/p:"))) {
+            password = arg.mid(3);
+        } else if (arg.startsWith(QLatin1String("/bpp:"))) {
+            QString depth = arg.mid(5);
+            if (depth.endsWith(QLatin1String("bpp")))
+                depth.chop(3);
+            command.arguments << QLatin1String("/bpp:") + depth;
+        } else {
+            for (const char *prefix : keptPrefixes) {
+                if (arg.startsWith(QLatin1String(prefix))) {
+                    command.arguments << arg;
+                    break;
+                }
+            }
+        }
+    }
+    command.arguments << QStringLiteral("/from-stdin");
+    command.input = freeRdpCredentials(QString(), password);
+    return command;
+}

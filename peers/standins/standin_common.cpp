@@ -1,0 +1,93 @@
+#include "standin_common.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+
+Q_LOGGING_CATEGORY(lcStandin, "velmar.standin", QtInfoMsg)
+
+QStringList commandLineArgs(int argc, char *argv[])
+{
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    return args;
+}
+
+void recordEntry(const QJsonObject &entry)
+{
+    const QString path = qEnvironmentVariable("VELMAR_STANDIN_RECORD");
+    if (path.isEmpty())
+        return;
+    QFile file(path);
+    // Unbuffered append: the whole line goes out in one write, so stand-ins running at the same
+    // time never interleave within a line.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
+        qCWarning(lcStandin) << "cannot open record file" << path << file.errorString();
+        return;
+    }
+    const QByteArray line = QJsonDocument(entry).toJson(QJsonDocument::Compact) + '\n';
+    if (file.write(line) != line.size())
+        qCWarning(lcStandin) << "cannot write record file" << path << file.errorString();
+}
+
+void recordInvocation(const QString &program, const QStringList &args)
+{
+    recordEntry({{QStringLiteral("program"), program},
+                 {QStringLiteral("args"), QJsonArray::fromStringList(args)}});
+}
+
+int envNumber(const char *name, int fallback)
+{
+    bool ok = false;
+    const int value = qEnvironmentVariableIntValue(name, &ok);
+    return ok && value >= 0 ? value : fallback;
+}
+
+bool handOverRequested()
+{
+    return qEnvironmentVariable("VELMAR_STANDIN_REAL") == QLatin1String("1");
+}
+
+QString findInPath(const QStringList &names)
+{
+    for (const QString &name : names) {
+        const QString path = QStandardPaths::findExecutable(name);
+        if (!path.isEmpty())
+            return path;
+    }
+    return QString();
+}
+
+static QString quotedForDisplay(const QStringList &words)
+{
+    QStringList shown;
+    for (const QString &word : words) {
+        if (word.isEmpty() || word.contains(QLatin1Char(' ')))
+            shown << QLatin1Char('"') + word + QLatin1Char('"');
+        else
+            shown << word;
+    }
+    return shown.join(QLatin1Char(' '));
+}
+
+QProcess *startRealClient(const QString &program, const HandoverCommand &command, QObject *parent)
+{
+    auto *process = new QProcess(parent);
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    const QByteArray input = command.input;
+    QObject::connect(process, &QProcess::started, process, [process, input] {
+        process->write(input);
+        process->closeWriteChannel();
+    });
+    // The arguments carry no password, so the line is safe to show.
+    qCInfo(lcStandin).noquote() << "handing over to:"
+                                << quotedForDisplay(QStringList(program) + command.arguments);
+    // Started from the event loop, so that the caller's connections are in place for every signal.
+    QMetaObject::invokeMethod(process, [process, program, command] { process->start(program, command.arguments); },
+                              Qt::QueuedConnection);
+    return process;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+// What both remote-desktop stand-ins share: recording for the tests, reading their settings from
+// the environment, and handing the session over to a real RDP client.
+
+#include "handover.h"
+
+#include <QLoggingCategory>
+#include <QString>
+#include <QStringList>
+
+class QJsonObject;
+class QObject;
+class QProcess;
+
+Q_DECLARE_LOGGING_CATEGORY(lcStandin)
+
+// Arguments as the program received them, without argv[0] and untouched by Qt.
+QStringList commandLineArgs(int argc, char *argv[]);
+
+// Appends one compact JSON line to the file named by VELMAR_STANDIN_RECORD, if set.
+void recordEntry(const QJsonObject &entry);
+void recordInvocation(const QString &program, const QStringList &args);
+
+// Non-negative integer setting from the environment, fallback when unset or malformed.
+int envNumber(const char *name, int fallback);
+bool handOverRequested();
+
+// Full path of the first of names found in PATH, empty if none is there.
+QString findInPath(const QStringList &names);
+
+// Starts the real client once the event loop runs and feeds it the credentials on standard input.
+// The caller owns the result through parent and watches its finished() and errorOccurred() signals.
+QProcess *startRealClient(const QString &program, const HandoverCommand &command, QObject *parent);

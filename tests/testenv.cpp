@@ -1,0 +1,107 @@
+#include "testenv.h"
+
+#include "profiles/serverstore.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QTest>
+
+TestEnvironment::TestEnvironment()
+{
+    qputenv("XDG_DATA_HOME", QFile::encodeName(root.path() + QStringLiteral("/data")));
+    const QString work = workFolder();
+    QDir().mkpath(work);
+    for (const char *name : {"vuzedu.app", "diduvivodaderur.app", "images"})
+        QFile::link(QStringLiteral(STAGE_DIR "/") + QLatin1String(name), work + QLatin1Char('/') + QLatin1String(name));
+    previousFolder = QDir::currentPath();
+    QDir::setCurrent(work);
+}
+
+TestEnvironment::~TestEnvironment()
+{
+    QDir::setCurrent(previousFolder);
+}
+
+QString TestEnvironment::sharedFolder() const
+{
+    return root.path() + QStringLiteral("/data/velmar/Shared/");
+}
+
+QString TestEnvironment::workFolder() const
+{
+    return root.path() + QStringLiteral("/work");
+}
+
+QString TestEnvironment::path(const QString &name) const
+{
+    return root.path() + QLatin1Char('/') + name;
+}
+
+BrokerSim::BrokerSim(const QStringList &arguments)
+{
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(QStringLiteral(BROKERSIM_PATH),
+                  QStringList{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--log"),
+                              folder.filePath(QStringLiteral("requests.log"))}
+                      + arguments);
+    if (!process.waitForStarted(10000))
+        return;
+    // The first line names the port.
+    while (process.state() == QProcess::Running && !process.canReadLine())
+        process.waitForReadyRead(10000);
+    const QByteArray line = process.readLine().trimmed();
+    if (line.startsWith("listening on "))
+        port = line.mid(13).toInt();
+}
+
+BrokerSim::~BrokerSim()
+{
+    stop();
+}
+
+QStringList BrokerSim::requests() const
+{
+    QFile log(folder.filePath(QStringLiteral("requests.log")));
+    if (!log.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+void BrokerSim::stop()
+{
+    if (process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+}
+
+MessageBoxAnswerer::MessageBoxAnswerer()
+{
+    timer.setInterval(20);
+    QObject::connect(&timer, &QTimer::timeout, this, [this] {
+        const QWidgetList widgets = QApplication::topLevelWidgets();
+        for (QWidget *widget : widgets) {
+            auto *box = qobject_cast<QMessageBox *>(widget);
+            if (box && box->isVisible()) {
+                boxes.append({box->windowTitle(), box->text()});
+                box->done(QMessageBox::Ok);
+            }
+        }
+    });
+    timer.start();
+}
+
+QStringList MessageBoxAnswerer::texts() const
+{
+    QStringList list;
+    for (const Box &box : boxes)
+        list.append(box.text);
+    return list;
+}
+
+void writeProfiles(const QList<ServerInfo> &profiles)
+{
+    QVERIFY(saveServerStore(profiles));
+}

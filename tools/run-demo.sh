@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Builds the client and runs it against two built-in demo brokers (a desktop broker on port 18080,
+# an application broker on port 18081), with a private shared folder below the build folder that
+# holds one profile for each. Set VELMAR_STANDIN_REAL=1 to hand sessions to an installed xfreerdp.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD_DIR:-$here/build}
+bash "$here/tools/install-deps.sh"
+cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j"$(nproc)" --target vuzedu brokersim standins
+
+export XDG_DATA_HOME="$build/demo/data"
+shared="$XDG_DATA_HOME/velmar/Shared"
+mkdir -p "$shared"
+chmod 700 "$shared"
+if [ ! -f "$shared/Serverset.conf" ]; then
+    # Password "Demo#2026", stored in Base64 as the client stores it.
+    cat > "$shared/Serverset.conf" <<'INI'
+[Server0]
+Server=127.0.0.1
+Port=18080
+UserName=demo
+UserPassword=RGVtbyMyMDI2
+Domain=VELMAR
+Resolution=1024x768
+depth=24
+savenamepwd=yes
+
+[Server1]
+Server=127.0.0.1
+Port=18081
+UserName=demo
+UserPassword=RGVtbyMyMDI2
+Domain=
+Resolution=1366x768
+depth=24
+savenamepwd=yes
+
+[ServerCount]
+Count=2
+INI
+    chmod 600 "$shared/Serverset.conf"
+fi
+
+sim="$build/peers/brokersim/brokersim"
+"$sim" --port 18080 --type Desktop >"$build/demo/desktop-broker.log" 2>&1 &
+desktop_broker=$!
+"$sim" --port 18081 --type Application >"$build/demo/application-broker.log" 2>&1 &
+application_broker=$!
+trap 'kill $desktop_broker $application_broker 2>/dev/null || true' EXIT
+
+export VELMAR_STANDIN_RECORD="$build/demo/sessions.log"
+cd "$build/stage"
+if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+    echo "No display: starting the client on a virtual one (xvfb-run)." >&2
+    xvfb-run -a ./vuzedu.app/Contents/MacOS/vuzedu
+else
+    ./vuzedu.app/Contents/MacOS/vuzedu
+fi
