@@ -12,9 +12,16 @@
 // The maker's web address, shown for good in the status bar.
 static const char makerAddress[] = "www.velmar.example";
 
+// The pictures are compiled into a static library, whose resources the linker drops unless they
+// are registered by name.
+static void initResources()
+{
+    Q_INIT_RESOURCE(resources);
+}
+
 MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent)
-    , ui(new Ui::MainWindow)
+    , ui((initResources(), new Ui::MainWindow))
 {
     ui->setupUi(this);
     refreshAfterPower = 0;

@@ -48,6 +48,7 @@ desktop_broker=$!
 "$sim" --port 18081 --type Application >"$build/demo/application-broker.log" 2>&1 &
 application_broker=$!
 trap 'kill $desktop_broker $application_broker 2>/dev/null || true' EXIT
+trap 'exit 130' INT TERM
 
 export VELMAR_STANDIN_RECORD="$build/demo/sessions.log"
 cd "$build/stage"
