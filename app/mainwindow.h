@@ -78,6 +78,9 @@ private slots:
     void showicon();
 
 private:
+    // Tests look at the window's state through this; each test defines it as it needs.
+    friend struct MainWindowInspector;
+
     void initflagvalue();
     void myinitinterface();
     void writeinifile();

@@ -94,6 +94,8 @@ void MainWindow::replyFinished3(QNetworkReply *reply)
     }
     addTopLevelRows(file, true);
 
+    // The top level is shown again, whatever folder was open before.
+    ui->BackButton->hide();
     logonUser = userName.toUtf8();
     logonPwd = md5Password;
     logonServerUrl = serverUrl;
