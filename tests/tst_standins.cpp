@@ -217,16 +217,16 @@ void TestStandins::handoverKeepsPasswordOffCommandLine_data()
     QTest::newRow("rdesktop2 to xfreerdp")
         << "rdesktop2" << RealClient::FreeRdp << desktop << password
         << QStringList{QStringLiteral("/u:ann"), QStringLiteral("/d:CORP"), QStringLiteral("/v:10.1.2.3:3389"),
-                       QStringLiteral("/from-stdin"), QStringLiteral("/load-balance-info:4711")}
+                       QStringLiteral("/from-stdin:force"), QStringLiteral("/load-balance-info:4711")}
         << QByteArray("S3cret -d x\n");
-    // FreeRDP asks for the missing domain before the password: an empty line answers it.
+    // Without a domain FreeRDP still asks for the password alone.
     QTest::newRow("rdesktop2 to xfreerdp, empty domain, no session")
         << "rdesktop2" << RealClient::FreeRdp
         << QStringList{QStringLiteral("-u"), QStringLiteral("-f"), QStringLiteral("ann"), QStringLiteral("-p"),
                        password, QStringLiteral("-d"), QString(), QStringLiteral("10.1.2.3:3389")}
         << password
-        << QStringList{QStringLiteral("/u:ann"), QStringLiteral("/v:10.1.2.3:3389"), QStringLiteral("/from-stdin")}
-        << QByteArray("\nS3cret -d x\n");
+        << QStringList{QStringLiteral("/u:ann"), QStringLiteral("/v:10.1.2.3:3389"), QStringLiteral("/from-stdin:force")}
+        << QByteArray("S3cret -d x\n");
     QTest::newRow("rdesktop2 to rdesktop")
         << "rdesktop2" << RealClient::Rdesktop << desktop << password
         << QStringList{QStringLiteral("-u"), QStringLiteral("ann"), QStringLiteral("-d"), QStringLiteral("CORP"),
@@ -237,8 +237,8 @@ void TestStandins::handoverKeepsPasswordOffCommandLine_data()
         << QStringList{QStringLiteral("/u:demo"), QStringLiteral("/bpp:16"), QStringLiteral("/size:1280x800"),
                        QStringLiteral("/load-balance-info:AGS:4711"),
                        QStringLiteral("/shell:app.exe /N:17 /U:demo /S:\"C:\\My Files\""),
-                       QStringLiteral("/sec:rdp"), QStringLiteral("/v:127.0.0.1:3389"), QStringLiteral("/from-stdin")}
-        << QByteArray("\nPw 7;$(x)\n");
+                       QStringLiteral("/sec:rdp"), QStringLiteral("/v:127.0.0.1:3389"), QStringLiteral("/from-stdin:force")}
+        << QByteArray("Pw 7;$(x)\n");
 }
 
 void TestStandins::handoverKeepsPasswordOffCommandLine()

@@ -46,16 +46,12 @@ inline DesktopLogin parseRdesktop2Args(const QStringList &args)
     return login;
 }
 
-// With /from-stdin FreeRDP asks on standard input, one line each and in this order, for the
-// domain when none was given and then for the password.
-inline QByteArray freeRdpCredentials(const QString &domain, const QString &password)
+// With "/from-stdin:force" FreeRDP reads the missing password from standard input, one line,
+// before it connects (it asks for nothing else when user name and domain are on its command line
+// or the domain is simply left out).
+inline QByteArray freeRdpCredentials(const QString &password)
 {
-    QByteArray input;
-    if (domain.isEmpty())
-        input += '\n';
-    input += password.toUtf8();
-    input += '\n';
-    return input;
+    return password.toUtf8() + '\n';
 }
 
 inline HandoverCommand rdesktop2Handover(const QStringList &args, RealClient client)
@@ -75,10 +71,10 @@ inline HandoverCommand rdesktop2Handover(const QStringList &args, RealClient cli
     command.arguments << QLatin1String("/u:") + login.user;
     if (!login.domain.isEmpty())
         command.arguments << QLatin1String("/d:") + login.domain;
-    command.arguments << QLatin1String("/v:") + login.address << QStringLiteral("/from-stdin");
+    command.arguments << QLatin1String("/v:") + login.address << QStringLiteral("/from-stdin:force");
     if (!login.session.isEmpty())
         command.arguments << QLatin1String("/load-balance-info:") + login.session;
-    command.input = freeRdpCredentials(login.domain, login.password);
+    command.input = freeRdpCredentials(login.password);
     return command;
 }
 
@@ -107,7 +103,7 @@ inline HandoverCommand macFreeRdpHandover(const QStringList &args)
             }
         }
     }
-    command.arguments << QStringLiteral("/from-stdin");
-    command.input = freeRdpCredentials(QString(), password);
+    command.arguments << QStringLiteral("/from-stdin:force");
+    command.input = freeRdpCredentials(password);
     return command;
 }
