@@ -49,6 +49,12 @@ MainWindow::MainWindow(QWidget *parent)
     inittableWidget();
     slotStartServer();
     slotStartServer2();
+    // The menu's status tips (empty ones too) replace the bar's message; the address comes back
+    // whenever the bar is cleared, so that it stays for good.
+    connect(ui->statusBar, &QStatusBar::messageChanged, this, [this](const QString &message) {
+        if (message.isEmpty())
+            ui->statusBar->showMessage(QString::fromLatin1(makerAddress), 0);
+    });
     ui->statusBar->showMessage(QString::fromLatin1(makerAddress), 0);
 }
 

@@ -51,7 +51,8 @@ struct AppListFile
     QList<AppListEntry> topLevel;         // AppList_NULL in APPn order
 };
 
-// Reads the application list reply file. Lists end at the first missing or empty DIRn / APPn.
+// Reads the application list reply file, each value literally as the broker wrote it (names one
+// character per GBK byte). Lists end at the first missing or empty DIRn / APPn.
 AppListFile readAppListFile(const QString &path);
 
 // The entries that a folder's app-list group names, in APPn order.

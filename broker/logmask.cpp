@@ -23,18 +23,23 @@ QByteArray maskedReplyBody(const QByteArray &body)
 
 QStringList maskedArguments(const QStringList &arguments)
 {
+    // rdesktop2 takes the ticket's user, password and domain as the values of -f, -p and -d;
+    // MacFreeRDP takes the ticket's user and password after /u: and /p:.
+    static const QStringList credentialOptions{QStringLiteral("-f"), QStringLiteral("-p"), QStringLiteral("-d")};
+    static const QStringList credentialPrefixes{QStringLiteral("/u:"), QStringLiteral("/p:")};
     static const QRegularExpression shellPassword(QStringLiteral("( /P:)\\S*"));
     QStringList masked;
-    bool nextIsPassword = false;
+    bool nextIsCredential = false;
     for (const QString &argument : arguments) {
-        if (nextIsPassword) {
+        const QString prefix = argument.left(3);
+        if (nextIsCredential) {
             masked.append(mask);
-            nextIsPassword = false;
-        } else if (argument == QLatin1String("-p")) {
+            nextIsCredential = false;
+        } else if (credentialOptions.contains(argument)) {
             masked.append(argument);
-            nextIsPassword = true;
-        } else if (argument.startsWith(QLatin1String("/p:"))) {
-            masked.append(QStringLiteral("/p:") + mask);
+            nextIsCredential = true;
+        } else if (credentialPrefixes.contains(prefix)) {
+            masked.append(prefix + mask);
         } else if (argument.startsWith(QLatin1String("/shell:"))) {
             QString shell = argument;
             masked.append(shell.replace(shellPassword, QStringLiteral("\\1") + mask));

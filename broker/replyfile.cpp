@@ -8,11 +8,13 @@
 
 QByteArray replyBody(QNetworkReply *reply)
 {
-    const QByteArray body = reply->readAll();
+    // An aborted reply is closed and cannot be read; and the error text of an HTTP error quotes
+    // the whole URL, password included.
     if (reply->error() != QNetworkReply::NoError) {
-        qCWarning(lcBroker) << "request failed:" << reply->errorString();
+        qCWarning(lcBroker) << "request failed:" << maskedUrl(reply->errorString());
         return QByteArray();
     }
+    const QByteArray body = reply->readAll();
     qCDebug(lcBroker).noquote() << "reply body:" << maskedReplyBody(body);
     return body;
 }

@@ -102,12 +102,18 @@ QString profileLabel(const ServerInfo &info)
 QList<int> findProfiles(const QList<ServerInfo> &list, const QString &label)
 {
     QList<int> matches;
-    const QStringList parts = QString(label).remove(QStringLiteral("http://")).split(QLatin1Char(':'));
-    const QString host = parts.value(0);
-    const QString port = parts.value(1);
+    QString text = QString(label).remove(QStringLiteral("http://"));
+    // A broker used over TLS keeps its "https://" in the server text; its ":" is not a separator.
+    const QString secure = QStringLiteral("https://");
+    const bool isSecure = text.startsWith(secure);
+    if (isSecure)
+        text = text.mid(secure.size());
+    const QStringList parts = text.split(QLatin1Char(':'));
     // A label with more than one ":" (a server typed with its port) names no profile.
     if (parts.size() != 2)
         return matches;
+    const QString host = isSecure ? secure + parts.at(0) : parts.at(0);
+    const QString port = parts.at(1);
     for (int i = 0; i < list.size(); ++i) {
         QString server = list.at(i).server;
         if (server.contains(QLatin1String("http://")))

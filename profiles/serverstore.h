@@ -23,8 +23,8 @@ bool saveServerStore(const QList<ServerInfo> &list, QString *error = nullptr,
 QString profileLabel(const ServerInfo &info);
 
 // Indexes of the profiles a label names, in list order: "http://" is removed from the label, the
-// rest split at ":" into host and port, and a profile matches when its server (without a leading
-// "http://") equals the host and its port equals the port.
+// rest split at ":" into host and port ("https://" stays with the host), and a profile matches
+// when its server (without a leading "http://") equals the host and its port equals the port.
 QList<int> findProfiles(const QList<ServerInfo> &list, const QString &label);
 
 // A stored password value back to text (empty stays empty; otherwise Base64, then UTF-8).

@@ -1,0 +1,343 @@
+// A broker request from sending to its reply file, the window's decoders of the ticket values read
+// back from such a file, and the masking of secrets in the log.
+
+#include "app/mainwindow.h"
+#include "broker/brokerrequest.h"
+#include "broker/logmask.h"
+#include "broker/replyfile.h"
+#include "broker/requesturls.h"
+#include "platform/sharedfolder.h"
+#include "testenv.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// Every message logged while a test runs, so that a test can prove no secret reached the log.
+QStringList loggedMessages;
+QtMessageHandler previousHandler = nullptr;
+
+void recordMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    loggedMessages.append(message);
+    previousHandler(type, context, message);
+}
+
+const QString secret = QStringLiteral("S3cret");
+const QString password = QStringLiteral("Pw&#") + secret + QStringLiteral(" +");
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("unreadable");
+}
+
+bool writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+BrokerLogin desktopLogin(const QString &port)
+{
+    return BrokerLogin{QStringLiteral("http://127.0.0.1"), port, QStringLiteral("velagent/agent.xgi"),
+                       QStringLiteral("alice"), password, QStringLiteral("CORP")};
+}
+
+// Sends a composed URL as the handlers do, waits for the manager's finished() and returns the body.
+QByteArray fetch(QObject *owner, const QString &urlText)
+{
+    const BrokerCall call = sendBrokerGet(owner, urlText);
+    QSignalSpy finished(call.manager, &QNetworkAccessManager::finished);
+    if (!finished.wait(10000))
+        return QByteArray("no reply");
+    const QByteArray body = replyBody(call.reply);
+    releaseCall(call.reply);
+    return body;
+}
+
+const QFileDevice::Permissions ownerReadWrite = QFileDevice::ReadOwner | QFileDevice::WriteOwner
+    | QFileDevice::ReadUser | QFileDevice::WriteUser;
+
+} // namespace
+
+class TestBrokerIo : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void getWritesTheReplyFile();
+    void failedRequestLeavesAnEmptyReplyFile_data();
+    void failedRequestLeavesAnEmptyReplyFile();
+    void replyFileReplacesAPlantedLink();
+    void windowDecodesTheTicketValues_data();
+    void windowDecodesTheTicketValues();
+    void masking_data();
+    void masking();
+
+private:
+    std::unique_ptr<TestEnvironment> environment;
+    QTemporaryDir scenario;
+};
+
+void TestBrokerIo::initTestCase()
+{
+    qRegisterMetaType<QNetworkReply *>();
+    environment = std::make_unique<TestEnvironment>();
+    // Debug lines too, whatever the environment says: they are the ones that carry URLs and bodies.
+    QLoggingCategory::setFilterRules(QStringLiteral("velmar.*.debug=true"));
+    previousHandler = qInstallMessageHandler(recordMessage);
+}
+
+void TestBrokerIo::init()
+{
+    loggedMessages.clear();
+}
+
+void TestBrokerIo::cleanup()
+{
+    for (const QString &message : qAsConst(loggedMessages))
+        QVERIFY2(!message.contains(secret), qPrintable(message));
+}
+
+void TestBrokerIo::getWritesTheReplyFile()
+{
+    // A value with commas, which the INI reader splits, must come back whole.
+    const QByteArray config = "[info]\nVirtulType=Desktop\nAgentPage=velagent/agent.xgi\nNote=a,b,c\n";
+    QVERIFY(writeFile(scenario.filePath(QStringLiteral("config.txt")), config));
+    BrokerSim sim({QStringLiteral("--scenario"), scenario.path()});
+    QVERIFY(sim.isRunning());
+
+    QObject owner;
+    const BrokerCall call = sendBrokerGet(&owner, probeUrl(QStringLiteral("http://127.0.0.1"), sim.portText()));
+    const QPointer<QNetworkAccessManager> manager = call.manager;
+    const QPointer<QNetworkReply> reply = call.reply;
+    QSignalSpy finished(call.manager, &QNetworkAccessManager::finished);
+    QVERIFY(finished.wait(10000));
+    const QByteArray body = replyBody(call.reply);
+    releaseCall(call.reply);
+    // Once the handler has run, neither the reply nor its manager outlives it.
+    QTRY_VERIFY_WITH_TIMEOUT(manager.isNull() && reply.isNull(), 10000);
+    QCOMPARE(body, config);
+
+    const QString path = sharedFilePath(QStringLiteral("test.ini"));
+    QVERIFY(writeReplyFile(path, body));
+    QCOMPARE(readFile(path), config);
+    QCOMPARE(QFileInfo(path).permissions(), ownerReadWrite);
+    const QSettings file(path, QSettings::IniFormat);
+    QCOMPARE(iniText(file, QStringLiteral("info/VirtulType")), QStringLiteral("Desktop"));
+    QCOMPARE(iniText(file, QStringLiteral("info/AgentPage")), QStringLiteral("velagent/agent.xgi"));
+    QCOMPARE(iniText(file, QStringLiteral("info/Note")), QStringLiteral("a,b,c"));
+    QCOMPARE(iniText(file, QStringLiteral("info/Missing")), QString());
+}
+
+void TestBrokerIo::failedRequestLeavesAnEmptyReplyFile_data()
+{
+    QTest::addColumn<QStringList>("misbehaviour"); // empty: no broker on the port at all
+    QTest::newRow("unreachable broker") << QStringList();
+    QTest::newRow("silent broker") << QStringList{QStringLiteral("delay=60000")};
+    QTest::newRow("HTTP 500") << QStringList{QStringLiteral("http500")};
+    QTest::newRow("dropped connection") << QStringList{QStringLiteral("drop")};
+    QTest::newRow("empty answer") << QStringList{QStringLiteral("empty")};
+}
+
+void TestBrokerIo::failedRequestLeavesAnEmptyReplyFile()
+{
+    QFETCH(QStringList, misbehaviour);
+
+    std::unique_ptr<BrokerSim> sim;
+    QString port;
+    if (misbehaviour.isEmpty()) {
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        port = QString::number(closed.serverPort());
+    } else {
+        QStringList arguments;
+        for (const QString &mode : qAsConst(misbehaviour))
+            arguments << QStringLiteral("--misbehave") << mode;
+        sim = std::make_unique<BrokerSim>(arguments);
+        QVERIFY(sim->isRunning());
+        port = sim->portText();
+    }
+
+    // The previous reply must not be read again as if it were this one.
+    const QString path = sharedFilePath(QStringLiteral("test2.ini"));
+    QVERIFY(writeFile(path, "[info]\nVirtulType=Desktop\n"));
+    QCOMPARE(iniText(QSettings(path, QSettings::IniFormat), QStringLiteral("info/VirtulType")),
+             QStringLiteral("Desktop"));
+
+    setBrokerTransferTimeout(500);
+    QObject owner;
+    const QByteArray body = fetch(&owner, appListUrlDesktop(desktopLogin(port)));
+    setBrokerTransferTimeout(30000);
+    QCOMPARE(body, QByteArray());
+
+    QVERIFY(writeReplyFile(path, body));
+    QVERIFY(QFileInfo(path).isFile());
+    QCOMPARE(readFile(path), QByteArray());
+    QCOMPARE(iniText(QSettings(path, QSettings::IniFormat), QStringLiteral("info/VirtulType")), QString());
+}
+
+void TestBrokerIo::replyFileReplacesAPlantedLink()
+{
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath(QStringLiteral("victim"));
+    QVERIFY(writeFile(target, "not yours\n"));
+    const QString path = sharedFilePath(QStringLiteral("17.ini"));
+    QFile::remove(path);
+    QVERIFY(QFile::link(target, path));
+
+    QVERIFY(writeReplyFile(path, "[result]\nresult=0\n"));
+    QVERIFY(!QFileInfo(path).isSymLink());
+    QCOMPARE(readFile(path), QByteArray("[result]\nresult=0\n"));
+    QCOMPARE(QFileInfo(path).permissions(), ownerReadWrite);
+    QCOMPARE(readFile(target), QByteArray("not yours\n"));
+}
+
+void TestBrokerIo::windowDecodesTheTicketValues_data()
+{
+    QTest::addColumn<bool>("lowerCase");
+    QTest::newRow("upper-case hex as sent") << false;
+    QTest::newRow("lower-case hex") << true;
+}
+
+void TestBrokerIo::windowDecodesTheTicketValues()
+{
+    QFETCH(bool, lowerCase);
+
+    // Plain values that the simulator scrambles on the way out, one of them far longer than the
+    // old 1024-byte work areas.
+    const QByteArray user = "张三 & co";
+    const QByteArray longPassword = "Pw#1=" + QByteArray("密").repeated(1000);
+    const QByteArray domain = "域";
+    const QByteArray shell = "C:\\Program Files\\Velmar\\velshell.exe";
+    QVERIFY(writeFile(scenario.filePath(QStringLiteral("ticket.ini")),
+                      "[result]\nresult=0\n[Application]\nApp_id=17\n[Server]\nServer_address=localhost:3389\n"
+                      "Login_user=" + user + "\nLogin_password=" + longPassword + "\nLogin_domain=" + domain
+                          + "\nVelShellPath=" + shell + "\n"));
+    BrokerSim sim({QStringLiteral("--scenario"), scenario.path()});
+    QVERIFY(sim.isRunning());
+
+    QObject owner;
+    const QByteArray body = fetch(&owner, launchUrlDesktop(desktopLogin(sim.portText()), QStringLiteral("17")));
+    QVERIFY(!body.isEmpty());
+    const QString path = sharedFilePath(QStringLiteral("17.ini"));
+    QVERIFY(writeReplyFile(path, body));
+    const QSettings reply(path, QSettings::IniFormat);
+
+    MainWindow window;
+    const QList<QPair<QString, QByteArray>> hexValues{
+        {QStringLiteral("Login_user"), user},
+        {QStringLiteral("Login_password"), longPassword},
+        {QStringLiteral("Login_domain"), domain},
+    };
+    const int sentinel = 16;
+    for (const auto &value : hexValues) {
+        QByteArray hex = iniText(reply, QStringLiteral("Server/") + value.first).toLatin1();
+        if (lowerCase)
+            hex = hex.toLower();
+        // The buffer the launch handling passes: 3 * floor((floor(L / 2) + 4) / 4) + 1 zero bytes.
+        const int size = 3 * ((hex.size() / 2 + 4) / 4) + 1;
+        QByteArray out(size, '\0');
+        out.append(QByteArray(sentinel, 'Z'));
+        window.mydecode(hex.data(), out.data());
+        QCOMPARE(out.left(value.second.size()), value.second);
+        QCOMPARE(out.mid(value.second.size()), QByteArray(size - value.second.size(), '\0') + QByteArray(sentinel, 'Z'));
+    }
+
+    QByteArray base64 = iniText(reply, QStringLiteral("Server/VelShellPath")).toLatin1();
+    const int m = 3 * ((base64.size() + 3) / 4) - int(base64.endsWith('=')) - int(base64.endsWith("=="));
+    QByteArray out(m + 1, '\0');
+    out.append(QByteArray(sentinel, 'Z'));
+    window.mydecodewithoutOX(base64.data(), out.data());
+    QCOMPARE(out, shell + '\0' + QByteArray(sentinel, 'Z'));
+}
+
+void TestBrokerIo::masking_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QStringList>("input");
+    QTest::addColumn<QStringList>("expected");
+
+    const QString desktopUrl = appListUrlDesktop(desktopLogin(QStringLiteral("80")));
+    QTest::newRow("URL: typed password") << "url" << QStringList{desktopUrl}
+                                         << QStringList{desktopUrl.section(QStringLiteral("PWD="), 0, 0)
+                                                        + "PWD=****&Domain=CORP&AuthFlag=&AuthType=0&Policy=1,n,n,y,n"};
+    QTest::newRow("URL: MD5 text")
+        << "url"
+        << QStringList{"http://h:80/RODIDUDO.xgi?CMD=GETApplication&Language=EN&User=u&PWD=0cc175b9c0f1b6a831c399e26977"
+                       "2661&AuthFlag=&AuthType=0&AppID=1&Computer=Mac&Finger=M9b03f1e"}
+        << QStringList{"http://h:80/RODIDUDO.xgi?CMD=GETApplication&Language=EN&User=u&PWD=****&AuthFlag=&AuthType=0"
+                       "&AppID=1&Computer=Mac&Finger=M9b03f1e"};
+    QTest::newRow("URL: any case, empty password")
+        << "url" << QStringList{"http://h:80/a?cmd=X&pwd=&User=u"} << QStringList{"http://h:80/a?cmd=X&pwd=****&User=u"};
+    QTest::newRow("URL inside an error text")
+        << "url"
+        << QStringList{"Error transferring http://h/a?CMD=GETAppList&User=u&PWD=Pw%26%23S3cret +&Domain=D - server "
+                       "replied: Internal Server Error"}
+        << QStringList{"Error transferring http://h/a?CMD=GETAppList&User=u&PWD=****&Domain=D - server replied: "
+                       "Internal Server Error"};
+
+    QTest::newRow("launch reply: ticket credentials")
+        << "body"
+        << QStringList{"[result]\nresult=0\n[Server]\nServer_address=10.0.0.9:3389\nLogin_user=2F53\n"
+                       "Login_password=4142\nLogin_domain=3031\nVelShellPath=L1MwOVc2NlQ=\n"}
+        << QStringList{"[result]\nresult=0\n[Server]\nServer_address=10.0.0.9:3389\nLogin_user=****\n"
+                       "Login_password=****\nLogin_domain=****\nVelShellPath=L1MwOVc2NlQ=\n"};
+    QTest::newRow("reply: blanks, any case, CRLF")
+        << "body" << QStringList{"  Login_password = 4142\r\nlogin_USER=x\r\nresult=0\r\n"}
+        << QStringList{"  Login_password =****\nlogin_USER=****\nresult=0\r\n"};
+    QTest::newRow("store text: password") << "body" << QStringList{"[Server0]\nUserPassword=\"cHc=\"\n"}
+                                          << QStringList{"[Server0]\nUserPassword=****\n"};
+
+    QTest::newRow("rdesktop2: ticket credentials")
+        << "arguments"
+        << QStringList{"-u", "-f", "alice", "-p", "Pw#1", "-d", "CORP", "-y", "S-4711", "10.0.0.9:3389"}
+        << QStringList{"-u", "-f", "****", "-p", "****", "-d", "****", "-y", "S-4711", "10.0.0.9:3389"};
+    QTest::newRow("rdesktop2: values that look like options")
+        << "arguments" << QStringList{"-u", "-f", "-p", "-p", "-d", "-d", "-f", "10.0.0.9:3389"}
+        << QStringList{"-u", "-f", "****", "-p", "****", "-d", "****", "10.0.0.9:3389"};
+    QTest::newRow("MacFreeRDP: ticket credentials and the MD5 text in the shell")
+        << "arguments"
+        << QStringList{"/u:alice", "/bpp:16bpp", "/size:1024x768", "/load-balance-info:AGS:S-4711", "/p:Pw#1",
+                       "/shell:C:\\velshell.exe /N:17 /U:bob /P:0cc175b9c0f1b6a831c399e269772661 /T:3600 /S:2 "
+                       "/D:C1D1E1F1H2 /M:I5d2a9b47 /H:0 /I:1 /E:S-4711",
+                       "/v:10.0.0.9:3389"}
+        << QStringList{"/u:****", "/bpp:16bpp", "/size:1024x768", "/load-balance-info:AGS:S-4711", "/p:****",
+                       "/shell:C:\\velshell.exe /N:17 /U:bob /P:**** /T:3600 /S:2 /D:C1D1E1F1H2 /M:I5d2a9b47 "
+                       "/H:0 /I:1 /E:S-4711",
+                       "/v:10.0.0.9:3389"};
+}
+
+void TestBrokerIo::masking()
+{
+    QFETCH(QString, kind);
+    QFETCH(QStringList, input);
+    QFETCH(QStringList, expected);
+
+    if (kind == QLatin1String("url"))
+        QCOMPARE(maskedUrl(input.value(0)), expected.value(0));
+    else if (kind == QLatin1String("body"))
+        QCOMPARE(QString::fromLatin1(maskedReplyBody(input.value(0).toLatin1())), expected.value(0));
+    else
+        QCOMPARE(maskedArguments(input), expected);
+}
+
+QTEST_MAIN(TestBrokerIo)
+
+#include "tst_brokerio.moc"
