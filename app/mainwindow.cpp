@@ -105,14 +105,21 @@ void MainWindow::on_tabWidget_currentChanged(int index)
         ui->tabWidget->setCurrentIndex(0);
 }
 
+// Brings a dialog that is already open to the front; false when there is none.
+static bool raiseOpenDialog(QDialog *dialog)
+{
+    if (!dialog)
+        return false;
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+    return true;
+}
+
 void MainWindow::on_set_Button_clicked()
 {
-    if (settingDialog) {
-        settingDialog->show();
-        settingDialog->raise();
-        settingDialog->activateWindow();
+    if (raiseOpenDialog(settingDialog))
         return;
-    }
     settingDialog = new SettingDialog(this);
     connect(settingDialog, &QDialog::rejected, this, &MainWindow::deletesettingDlg);
     connect(settingDialog, &SettingDialog::senttoupdate, this, &MainWindow::updatelistinfo);
@@ -121,12 +128,8 @@ void MainWindow::on_set_Button_clicked()
 
 void MainWindow::showabout()
 {
-    if (aboutDialog) {
-        aboutDialog->show();
-        aboutDialog->raise();
-        aboutDialog->activateWindow();
+    if (raiseOpenDialog(aboutDialog))
         return;
-    }
     aboutDialog = new AboutDialog(this);
     connect(aboutDialog, &QDialog::rejected, this, &MainWindow::deleteaboutDlg);
     aboutDialog->show();
