@@ -56,7 +56,9 @@ void MainWindow::addFolderRows(const AppListFile &file, bool copyPictures)
         const bool plain = isPlainFileName(group.group);
         if (!plain)
             qCWarning(lcBroker) << "refused folder group name" << group.group;
-        const QString folderPicture = plain ? group.group + QStringLiteral(".bmp") : QString();
+        // A folder whose name cannot become a file shows the bundle's own picture, which also
+        // keeps it apart from entries whose icon was refused (they have no path at all).
+        const QString folderPicture = plain ? group.group + QStringLiteral(".bmp") : picture;
         if (copyPictures && plain)
             QFile::copy(picture, folderPicture);
         curFolder.iconPath = folderPicture;

@@ -32,8 +32,9 @@ void MainWindow::on_listWidget_activated(const QModelIndex &index)
     const int row = index.row();
     if (row < 0 || row >= pixList.size())
         return;
+    const QString iconPath = pixList.at(row).iconPath;
     for (const AppFolder &folder : qAsConst(folderList)) {
-        if (folder.iconPath == pixList.at(row).iconPath) {
+        if (!iconPath.isEmpty() && folder.iconPath == iconPath) {
             openFolder(folder);
             return;
         }

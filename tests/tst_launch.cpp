@@ -181,6 +181,7 @@ private slots:
     void unsafeAppIdRefused_data();
     void unsafeAppIdRefused();
     void outstandingLaunchesKeepTheirReplyFiles();
+    void refusedNamesKeepRowsApart();
 
 private:
     // Starts the simulator with these scenario files, stores three profiles with the simulator's
@@ -546,6 +547,30 @@ void TestLaunch::outstandingLaunchesKeepTheirReplyFiles()
     QCOMPARE(readLaunchTicket(env->sharedFolder() + QStringLiteral("VM-1001.ini")).sessionId, QStringLiteral("S-1001"));
     QCOMPARE(readLaunchTicket(env->sharedFolder() + QStringLiteral("VM-1002.ini")).sessionId, QStringLiteral("S-1002"));
     QVERIFY(answerer.boxes.isEmpty());
+}
+
+
+// A folder and an entry whose broker names were both refused stay what they are: the folder
+// opens, the entry launches.
+void TestLaunch::refusedNamesKeepRowsApart()
+{
+    const QByteArray appList = "[DirList]\nDIR0=../evil\n[../evil]\napplist=EvilApps\nid=F666\nname=Evil\n"
+                               "[EvilApps]\nAPP0=Inner\n[Inner]\nico_name=inner.png\nname=Inner\napp_id=IN1\n"
+                               "[AppList_NULL]\nAPP0=Up\n[Up]\nico_name=../x.png\nname=Up\napp_id=VM-1001\n";
+    login(QStringLiteral("Desktop"), {{QStringLiteral("applist.ini"), appList},
+                                      {QStringLiteral("ticket.ini"), plainTicket("2")}});
+    if (QTest::currentTestFailed())
+        return;
+    MessageBoxAnswerer answerer;
+
+    Inspector::activate(*window, rowOf(QStringLiteral("VM-1001")));
+    QTRY_COMPARE_WITH_TIMEOUT(launchRequests(*sim).size(), 1, waitMs);
+    QVERIFY(launchRequests(*sim).first().contains(QLatin1String("&AppID=VM-1001&")));
+
+    Inspector::activate(*window, rowOf(QStringLiteral("F666")));
+    QCOMPARE(Inspector::rows(*window).size(), 1);
+    QCOMPARE(Inspector::rows(*window).first().appId, QStringLiteral("IN1"));
+    QCOMPARE(launchRequests(*sim).size(), 1);
 }
 
 QTEST_MAIN(TestLaunch)
