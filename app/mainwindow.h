@@ -127,7 +127,7 @@ private:
     QNetworkAccessManager *netManager = nullptr;
     QString selectedId;
     QString lastServerId;
-    StartRDPThread rdpThread{nullptr};
+    StartRDPThread rdpThread {nullptr};
     QString virtulType;
     QString agentPage;
     QString domain;
@@ -144,7 +144,7 @@ private:
     SettingDialog *settingDialog = nullptr;
     AboutDialog *aboutDialog = nullptr;
     QByteArray logonUser; // UTF-8 user name of the login whose list arrived last
-    QByteArray logonPwd;  // MD5 text of that login
+    QByteArray logonPwd; // MD5 text of that login
     QString logonServerUrl;
     QString logonPort;
 

@@ -16,8 +16,8 @@ private slots:
         for (int d = 0; d < 40; ++d)
             text += "DIR" + QByteArray::number(d) + "=Folder" + QByteArray::number(d) + "\n";
         for (int d = 0; d < 40; ++d) {
-            text += "[Folder" + QByteArray::number(d) + "]\napplist=Apps" + QByteArray::number(d)
-                + "\nid=F" + QByteArray::number(d) + "\nname=\xb0\xec\xb9\xab\n";
+            text += "[Folder" + QByteArray::number(d) + "]\napplist=Apps" + QByteArray::number(d) + "\nid=F"
+                + QByteArray::number(d) + "\nname=\xb0\xec\xb9\xab\n";
             text += "[Apps" + QByteArray::number(d) + "]\n";
             for (int e = 0; e < 20; ++e)
                 text += "APP" + QByteArray::number(e) + "=E" + QByteArray::number(d * 20 + e) + "\n";
@@ -39,7 +39,8 @@ private slots:
     void readWholeList()
     {
         AppListFile list;
-        QBENCHMARK {
+        QBENCHMARK
+        {
             list = readAppListFile(folder.filePath(QStringLiteral("test2.ini")));
         }
         QCOMPARE(list.topLevel.size(), 200);

@@ -13,7 +13,8 @@ private slots:
     {
         const QByteArray hex = QByteArray(64 * 1024, '\x5a').toHex();
         QByteArray bytes;
-        QBENCHMARK {
+        QBENCHMARK
+        {
             hexPairsToBytes(hex, &bytes);
         }
     }
@@ -21,7 +22,8 @@ private slots:
     void ticketValue()
     {
         const QByteArray hex = QByteArray(512, 'Q').toBase64().toHex();
-        QBENCHMARK {
+        QBENCHMARK
+        {
             decodeTicketHex(hex);
         }
     }

@@ -45,7 +45,7 @@ static IniValues readIniValues(const QString &path)
             continue;
         const QString key = QString::fromLatin1(line.left(equals).trimmed());
         values.insert(group.isEmpty() ? key : group + QLatin1Char('/') + key,
-                      QString::fromLatin1(line.mid(equals + 1).trimmed()));
+            QString::fromLatin1(line.mid(equals + 1).trimmed()));
     }
     return values;
 }

@@ -7,19 +7,19 @@
 // One row of the application list.
 struct pixinfo
 {
-    int index = 0;       // position in pixList when the record was appended
+    int index = 0; // position in pixList when the record was appended
     QString appId;
-    QString iconPath;    // icon file of the row
-    QString text;        // shown as the row's text
-    QString name;        // the same decoded name
-    QString powerState;  // desktop power status "1".."5"
+    QString iconPath; // icon file of the row
+    QString text; // shown as the row's text
+    QString name; // the same decoded name
+    QString powerState; // desktop power status "1".."5"
     QString serverId;
 };
 
 // One folder of the application list.
 struct AppFolder
 {
-    QString iconPath;     // the folder's icon file
+    QString iconPath; // the folder's icon file
     QString appListGroup; // group that lists the folder's entries
 };
 
@@ -28,9 +28,9 @@ struct AppListEntry
 {
     QString group;
     QString appId;
-    QString iconHex;     // the icon file, two hexadecimal digits per byte
-    QString iconName;    // file name the icon is saved under
-    QString name;        // display name, decoded from GBK
+    QString iconHex; // the icon file, two hexadecimal digits per byte
+    QString iconName; // file name the icon is saved under
+    QString name; // display name, decoded from GBK
     QString powerState;
     QString serverId;
 };
@@ -38,17 +38,17 @@ struct AppListEntry
 // A folder group of the application list file, as read.
 struct AppListFolderGroup
 {
-    QString group;        // the DIRn value
+    QString group; // the DIRn value
     QString appListGroup;
     QString id;
-    QString name;         // display name, decoded from GBK
+    QString name; // display name, decoded from GBK
 };
 
 struct AppListFile
 {
-    QList<AppListFolderGroup> folders;    // DIRn order, "DIR_Null" skipped
-    QList<AppListEntry> folderEntries;    // the entries of every folder, folder by folder
-    QList<AppListEntry> topLevel;         // AppList_NULL in APPn order
+    QList<AppListFolderGroup> folders; // DIRn order, "DIR_Null" skipped
+    QList<AppListEntry> folderEntries; // the entries of every folder, folder by folder
+    QList<AppListEntry> topLevel; // AppList_NULL in APPn order
 };
 
 // Reads the application list reply file, each value literally as the broker wrote it (names one

@@ -6,8 +6,8 @@ static const QString mask = QStringLiteral("****");
 
 QString maskedUrl(const QString &url)
 {
-    static const QRegularExpression password(QStringLiteral("([?&]PWD=)[^&]*"),
-                                             QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression password(
+        QStringLiteral("([?&]PWD=)[^&]*"), QRegularExpression::CaseInsensitiveOption);
     QString masked = url;
     return masked.replace(password, QStringLiteral("\\1") + mask);
 }
@@ -25,8 +25,9 @@ QStringList maskedArguments(const QStringList &arguments)
 {
     // rdesktop2 takes the ticket's user, password and domain as the values of -f, -p and -d;
     // MacFreeRDP takes the ticket's user and password after /u: and /p:.
-    static const QStringList credentialOptions{QStringLiteral("-f"), QStringLiteral("-p"), QStringLiteral("-d")};
-    static const QStringList credentialPrefixes{QStringLiteral("/u:"), QStringLiteral("/p:")};
+    static const QStringList credentialOptions {
+        QStringLiteral("-f"), QStringLiteral("-p"), QStringLiteral("-d")};
+    static const QStringList credentialPrefixes {QStringLiteral("/u:"), QStringLiteral("/p:")};
     static const QRegularExpression shellPassword(QStringLiteral("( /P:)\\S*"));
     QStringList masked;
     bool nextIsCredential = false;

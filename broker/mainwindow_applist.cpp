@@ -113,7 +113,7 @@ void MainWindow::replyFinished3(QNetworkReply *reply)
     logonDone = 1;
     ui->tabWidget->setCurrentIndex(1);
     ui->AppListlabel->setText(tr("用户: ") + ui->LNameEdit->text() + QStringLiteral("\t\n") + tr("服务器: ")
-                              + QStringLiteral("\t\n") + serverInput);
+        + QStringLiteral("\t\n") + serverInput);
     if (virtulType == QLatin1String("Desktop"))
         setPowerButtonsVisible(true);
     else if (virtulType == QLatin1String("Application"))

@@ -35,7 +35,7 @@ void MainWindow::on_OK_Button_clicked()
     closeWaitDialog();
     waitDialog = new ShowTextDialog(this);
     waitDialog->settexttolabel(tr("正在登陆： ") + ui->LServerEdit->text() + QLatin1Char(':')
-                               + ui->PortlineEdit->text() + QLatin1Char('\n') + tr("请稍等..."));
+        + ui->PortlineEdit->text() + QLatin1Char('\n') + tr("请稍等..."));
     waitDialog->show();
 
     savePwdFlag = ui->checkBox->isChecked() ? QStringLiteral("yes") : QStringLiteral("no");
@@ -79,13 +79,13 @@ void MainWindow::replyFinished2(QNetworkReply *reply)
         closeWaitDialog();
         logonDone = 0;
         QMessageBox::warning(this, tr("warning"),
-                             tr("the server is abnormity, can't connect this server,change one other please!"));
+            tr("the server is abnormity, can't connect this server,change one other please!"));
         ui->OK_Button->setEnabled(true);
         return;
     }
     curVirtulType = virtulType;
 
-    BrokerLogin login{serverUrl, serverPort, agentPage, userName, QString(), QString()};
+    BrokerLogin login {serverUrl, serverPort, agentPage, userName, QString(), QString()};
     QString url;
     if (virtulType == QLatin1String("Desktop")) {
         login.secret = password;

@@ -89,17 +89,27 @@ void MainWindow::startPowerOperation(PowerOperationKind kind)
         if (record.appId == selectedId)
             serverId = record.serverId;
     }
-    const BrokerLogin login{logonServerUrl, logonPort, agentPage, QString::fromUtf8(logonUser), password,
-                            domainInput};
+    const BrokerLogin login {
+        logonServerUrl, logonPort, agentPage, QString::fromUtf8(logonUser), password, domainInput};
     const BrokerCall call = sendBrokerGet(
         this, powerOperateUrl(login, serverId, desktopIdFor(selectedId), QLatin1String(operation.code)));
     void (MainWindow::*handler)(QNetworkReply *) = nullptr;
     switch (kind) {
-    case PowerOperationKind::PowerOn: handler = &MainWindow::replyStarVM; break;
-    case PowerOperationKind::PowerOff: handler = &MainWindow::replyShutdownVM; break;
-    case PowerOperationKind::Restart: handler = &MainWindow::replyRebootVM; break;
-    case PowerOperationKind::HangUp: handler = &MainWindow::replyForceShutdownVM; break;
-    case PowerOperationKind::Resume: handler = &MainWindow::replyForceRebootVM; break;
+    case PowerOperationKind::PowerOn:
+        handler = &MainWindow::replyStarVM;
+        break;
+    case PowerOperationKind::PowerOff:
+        handler = &MainWindow::replyShutdownVM;
+        break;
+    case PowerOperationKind::Restart:
+        handler = &MainWindow::replyRebootVM;
+        break;
+    case PowerOperationKind::HangUp:
+        handler = &MainWindow::replyForceShutdownVM;
+        break;
+    case PowerOperationKind::Resume:
+        handler = &MainWindow::replyForceRebootVM;
+        break;
     }
     connect(call.manager, &QNetworkAccessManager::finished, this, handler);
 }
@@ -142,7 +152,7 @@ void MainWindow::finishPowerSuccess(PowerOperationKind kind, const QString &oper
     // The refreshed list is appended from row 0, so the old records go with the old rows.
     clearApplicationList();
 
-    const BrokerLogin login{serverUrl, serverPort, agentPage, userName, password, domain};
+    const BrokerLogin login {serverUrl, serverPort, agentPage, userName, password, domain};
     const BrokerCall call = sendBrokerGet(this, appListUrlDesktop(login));
     powerManager = call.manager;
     powerReply = call.reply;

@@ -4,12 +4,14 @@
 
 bool buttonsForStatus(const QString &status, PowerButtons *buttons)
 {
+    // clang-format off
     //                                on     off    restart hangup resume
     static const PowerButtons table[] = {{true, false, false, false, false},
                                          {false, true, true, true, true},
                                          {false, true, true, true, true},
                                          {true, true, true, true, false},
                                          {false, true, false, false, false}};
+    // clang-format on
     if (status.size() != 1 || status.at(0) < QLatin1Char('1') || status.at(0) > QLatin1Char('5'))
         return false;
     *buttons = table[status.at(0).unicode() - '1'];
@@ -18,6 +20,7 @@ bool buttonsForStatus(const QString &status, PowerButtons *buttons)
 
 const PowerOperation &powerOperation(PowerOperationKind kind)
 {
+    // clang-format off
     static const PowerOperation operations[] = {
         {QT_TRANSLATE_NOOP("MainWindow", "power on "), QT_TRANSLATE_NOOP("MainWindow", "please waitting..."),
          false, "2", "2", 90000, {false, true, true, true, true},
@@ -35,6 +38,7 @@ const PowerOperation &powerOperation(PowerOperationKind kind)
          true, "5", "5", 20000, {false, true, true, true, true},
          QT_TRANSLATE_NOOP("MainWindow", "不能操作，请等待")},
     };
+    // clang-format on
     return operations[int(kind)];
 }
 

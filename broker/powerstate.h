@@ -28,9 +28,9 @@ struct PowerOperation
     const char *waitFirst;
     const char *waitSecond;
     bool needsSelection;
-    const char *code;         // Operation value sent to the broker
-    const char *statusAfter;  // power status recorded on success
-    int waitMs;               // time the desktop needs after a success
+    const char *code; // Operation value sent to the broker
+    const char *statusAfter; // power status recorded on success
+    int waitMs; // time the desktop needs after a success
     PowerButtons afterSuccess;
     const char *failureText;
 };

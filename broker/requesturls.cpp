@@ -21,9 +21,9 @@ QUrl brokerUrl(const QString &text)
 
 static QString commandStart(const BrokerLogin &login, const QString &page, const QString &command)
 {
-    return login.address % QLatin1Char(':') % login.port % QLatin1Char('/') % page
-        % QLatin1String("?CMD=") % command % QLatin1String("&Language=EN&User=")
-        % queryValue(login.user) % QLatin1String("&PWD=") % queryValue(login.secret);
+    return login.address % QLatin1Char(':') % login.port % QLatin1Char('/') % page % QLatin1String("?CMD=")
+        % command % QLatin1String("&Language=EN&User=") % queryValue(login.user) % QLatin1String("&PWD=")
+        % queryValue(login.secret);
 }
 
 QString probeUrl(const QString &address, const QString &port)
@@ -33,9 +33,8 @@ QString probeUrl(const QString &address, const QString &port)
 
 QString appListUrlDesktop(const BrokerLogin &login)
 {
-    return commandStart(login, login.agentPage, QStringLiteral("GETAppList"))
-        % QLatin1String("&Domain=") % queryValue(login.domain)
-        % QLatin1String("&AuthFlag=&AuthType=0&Policy=1,n,n,y,n");
+    return commandStart(login, login.agentPage, QStringLiteral("GETAppList")) % QLatin1String("&Domain=")
+        % queryValue(login.domain) % QLatin1String("&AuthFlag=&AuthType=0&Policy=1,n,n,y,n");
 }
 
 QString appListUrlApplication(const BrokerLogin &login)
@@ -47,9 +46,9 @@ QString appListUrlApplication(const BrokerLogin &login)
 
 QString launchUrlDesktop(const BrokerLogin &login, const QString &appId)
 {
-    return commandStart(login, login.agentPage, QStringLiteral("GETApplication"))
-        % QLatin1String("&Domain=") % queryValue(login.domain) % QLatin1String("&Auth_Flag=null&AppID=")
-        % queryValue(appId) % QLatin1String("&Computer=Mac&Finger=M7F31C0A2");
+    return commandStart(login, login.agentPage, QStringLiteral("GETApplication")) % QLatin1String("&Domain=")
+        % queryValue(login.domain) % QLatin1String("&Auth_Flag=null&AppID=") % queryValue(appId)
+        % QLatin1String("&Computer=Mac&Finger=M7F31C0A2");
 }
 
 QString launchUrlApplication(const BrokerLogin &login, const QString &appId)
@@ -59,12 +58,10 @@ QString launchUrlApplication(const BrokerLogin &login, const QString &appId)
         % QLatin1String("&Computer=Mac&Finger=M9b03f1e");
 }
 
-QString powerOperateUrl(const BrokerLogin &login, const QString &serverId, const QString &desktopId,
-                        const QString &operation)
+QString powerOperateUrl(
+    const BrokerLogin &login, const QString &serverId, const QString &desktopId, const QString &operation)
 {
-    return commandStart(login, login.agentPage, QStringLiteral("PowerOperate"))
-        % QLatin1String("&Domain=") % queryValue(login.domain)
-        % QLatin1String("&AuthFlag=&AuthType=0&SvrId=") % queryValue(serverId)
-        % QLatin1String("&DesktopId=") % queryValue(desktopId) % QLatin1String("&Operation=")
-        % operation;
+    return commandStart(login, login.agentPage, QStringLiteral("PowerOperate")) % QLatin1String("&Domain=")
+        % queryValue(login.domain) % QLatin1String("&AuthFlag=&AuthType=0&SvrId=") % queryValue(serverId)
+        % QLatin1String("&DesktopId=") % queryValue(desktopId) % QLatin1String("&Operation=") % operation;
 }

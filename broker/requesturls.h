@@ -21,12 +21,12 @@ QUrl brokerUrl(const QString &text);
 
 struct BrokerLogin
 {
-    QString address;   // with its scheme (brokerAddress)
-    QString port;      // port text as typed
+    QString address; // with its scheme (brokerAddress)
+    QString port; // port text as typed
     QString agentPage; // from config.txt
     QString user;
-    QString secret;    // the typed password (Desktop form) or its MD5 text (Application form)
-    QString domain;    // Desktop form only
+    QString secret; // the typed password (Desktop form) or its MD5 text (Application form)
+    QString domain; // Desktop form only
 };
 
 QString probeUrl(const QString &address, const QString &port);
@@ -34,5 +34,5 @@ QString appListUrlDesktop(const BrokerLogin &login);
 QString appListUrlApplication(const BrokerLogin &login);
 QString launchUrlDesktop(const BrokerLogin &login, const QString &appId);
 QString launchUrlApplication(const BrokerLogin &login, const QString &appId);
-QString powerOperateUrl(const BrokerLogin &login, const QString &serverId, const QString &desktopId,
-                        const QString &operation);
+QString powerOperateUrl(
+    const BrokerLogin &login, const QString &serverId, const QString &desktopId, const QString &operation);

@@ -166,7 +166,6 @@ QByteArray decryptBrokerBytes(const QByteArray &scrambled)
     for (int i = 0; i < scrambled.size(); ++i)
         widened[size_t(i)] = int(static_cast<signed char>(scrambled.at(i)));
     QByteArray plain(scrambled.size(), '\0');
-    mycrypt(widened.data(), int(widened.size()),
-            reinterpret_cast<unsigned char *>(plain.data()));
+    mycrypt(widened.data(), int(widened.size()), reinterpret_cast<unsigned char *>(plain.data()));
     return plain;
 }

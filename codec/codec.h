@@ -12,7 +12,7 @@ extern const char BASE64CODE[65];
 
 struct md5_state_t
 {
-    QCryptographicHash hash{QCryptographicHash::Md5};
+    QCryptographicHash hash {QCryptographicHash::Md5};
 };
 
 void md5_init(md5_state_t *state);

@@ -8,12 +8,12 @@
 
 enum class ChannelAction {
     None,
-    Logon,      // "logon": progress 30, show the progress box
+    Logon, // "logon": progress 30, show the progress box
     StartShell, // "startshell": 50
-    ShellOk,    // "SHELLOK": 65
-    AppStart,   // "APPSTART": 100, hide the progress box
-    Close,      // "close": end the X11 processes, remove the floating window
-    ShowIcon,   // starts with "A+8B": show the floating window
+    ShellOk, // "SHELLOK": 65
+    AppStart, // "APPSTART": 100, hide the progress box
+    Close, // "close": end the X11 processes, remove the floating window
+    ShowIcon, // starts with "A+8B": show the floating window
 };
 
 ChannelAction channelAction(const QString &message);

@@ -32,12 +32,12 @@ bool splitServerAddress(const QString &serverAddress, QString *host, int *port)
 }
 
 LaunchCommand rdesktopCommand(const QString &workingDirectory, const DesktopLogin &login,
-                              const LaunchTicket &ticket, const QString &target)
+    const LaunchTicket &ticket, const QString &target)
 {
     LaunchCommand command;
     command.program = workingDirectory + QStringLiteral("/vuzedu.app/Contents/MacOS/rdesktop2");
-    command.arguments << QStringLiteral("-u") << QStringLiteral("-f") << login.user
-                      << QStringLiteral("-p") << login.password << QStringLiteral("-d") << login.domain;
+    command.arguments << QStringLiteral("-u") << QStringLiteral("-f") << login.user << QStringLiteral("-p")
+                      << login.password << QStringLiteral("-d") << login.domain;
     if (ticket.carriesSession())
         command.arguments << QStringLiteral("-y") << ticket.sessionId;
     command.arguments << target;
@@ -53,8 +53,8 @@ QString remoteShellArgument(const ShellSession &session, const LaunchTicket &tic
 }
 
 LaunchCommand freeRdpCommand(const QString &applicationDirectory, const DesktopLogin &login,
-                             const QString &resolution, const QString &shellArgument,
-                             const LaunchTicket &ticket, const QString &target)
+    const QString &resolution, const QString &shellArgument, const LaunchTicket &ticket,
+    const QString &target)
 {
     LaunchCommand command;
     command.program = applicationDirectory + QStringLiteral("/MacFreeRDP.app/Contents/MacOS/MacFreeRDP");

@@ -7,14 +7,14 @@
 // The launch ticket of a GETApplication reply, as read from its reply file.
 struct LaunchTicket
 {
-    QString result;        // "0" grants the launch
-    QString appId;         // Application/App_id
+    QString result; // "0" grants the launch
+    QString appId; // Application/App_id
     QString serverAddress; // host ":" port
-    QString loginUser;     // scrambled, hexadecimal form
+    QString loginUser; // scrambled, hexadecimal form
     QString loginPassword; // scrambled, hexadecimal form
-    QString loginDomain;   // scrambled, hexadecimal form
-    QString velShellPath;  // scrambled, Base64 form
-    QString serverIpType;  // exactly "2" selects the session-carrying form
+    QString loginDomain; // scrambled, hexadecimal form
+    QString velShellPath; // scrambled, Base64 form
+    QString serverIpType; // exactly "2" selects the session-carrying form
     QString sessionId;
     QString sessionTtl;
 
@@ -38,20 +38,20 @@ struct LaunchCommand
 
 struct DesktopLogin
 {
-    QString user;     // decoded ticket values
+    QString user; // decoded ticket values
     QString password;
     QString domain;
 };
 
 // rdesktop2 of a desktop broker: -u -f USER -p PASSWORD -d DOMAIN [-y SESSION] TARGET.
 LaunchCommand rdesktopCommand(const QString &workingDirectory, const DesktopLogin &login,
-                              const LaunchTicket &ticket, const QString &target);
+    const LaunchTicket &ticket, const QString &target);
 
 struct ShellSession
 {
-    QString shell;        // decoded remote shell program
-    QString logonUser;    // user name of the login
-    QString logonPwd;     // MD5 text of the login password
+    QString shell; // decoded remote shell program
+    QString logonUser; // user name of the login
+    QString logonPwd; // MD5 text of the login password
 };
 
 // The remote shell argument without its enclosing double quotes:
@@ -61,5 +61,5 @@ QString remoteShellArgument(const ShellSession &session, const LaunchTicket &tic
 // MacFreeRDP of an application broker: /u:USER /bpp:16bpp /size:RES [/load-balance-info:AGS:SESSION]
 // /p:PASSWORD /shell:S [/sec:rdp] /v:TARGET.
 LaunchCommand freeRdpCommand(const QString &applicationDirectory, const DesktopLogin &login,
-                             const QString &resolution, const QString &shellArgument,
-                             const LaunchTicket &ticket, const QString &target);
+    const QString &resolution, const QString &shellArgument, const LaunchTicket &ticket,
+    const QString &target);

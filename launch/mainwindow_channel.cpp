@@ -97,10 +97,9 @@ void MainWindow::readChannelMessage(const QString &message)
             qCDebug(lcChannel) << "no launch in progress for" << message;
             return;
         }
-        static const Progress steps[] = {{QT_TR_NOOP("正在启动shell会话"), 30},
-                                         {QT_TR_NOOP("正在启动shell会话"), 50},
-                                         {QT_TR_NOOP("正在启动虚拟应用"), 65},
-                                         {QT_TR_NOOP("启动虚拟应用成功"), 100}};
+        static const Progress steps[]
+            = {{QT_TR_NOOP("正在启动shell会话"), 30}, {QT_TR_NOOP("正在启动shell会话"), 50},
+                {QT_TR_NOOP("正在启动虚拟应用"), 65}, {QT_TR_NOOP("启动虚拟应用成功"), 100}};
         const Progress &step = steps[int(action) - int(ChannelAction::Logon)];
         progressDialog->setmessagelabel(tr(step.label));
         progressDialog->setprogressBarval(step.value);

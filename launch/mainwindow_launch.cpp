@@ -47,8 +47,8 @@ void MainWindow::openFolder(const AppFolder &folder)
     ui->BackButton->show();
     ui->listWidget->clear();
     pixList.clear();
-    const QList<AppListEntry> entries = readFolderEntries(sharedFilePath(QStringLiteral("test2.ini")),
-                                                          folder.appListGroup);
+    const QList<AppListEntry> entries
+        = readFolderEntries(sharedFilePath(QStringLiteral("test2.ini")), folder.appListGroup);
     for (const AppListEntry &entry : entries) {
         pixinfo row;
         row.appId = entry.appId;
@@ -77,13 +77,13 @@ void MainWindow::launchRecord(const pixinfo &record)
     if (curVirtulType == QLatin1String("Desktop")) {
         judgestatus(record.powerState);
         setPowerButtonsVisible(true);
-        url = launchUrlDesktop({logonServerUrl, logonPort, agentPage, QString::fromUtf8(logonUser), password,
-                                domainInput},
-                               selectedId);
+        url = launchUrlDesktop(
+            {logonServerUrl, logonPort, agentPage, QString::fromUtf8(logonUser), password, domainInput},
+            selectedId);
     } else if (curVirtulType == QLatin1String("Application")) {
         url = launchUrlApplication({logonServerUrl, logonPort, QString(), QString::fromUtf8(logonUser),
-                                    QString::fromLatin1(logonPwd), QString()},
-                                   selectedId);
+                                       QString::fromLatin1(logonPwd), QString()},
+            selectedId);
     } else {
         return;
     }
@@ -119,7 +119,8 @@ void MainWindow::replyFinished(QNetworkReply *reply)
     QString host;
     int port = 0;
     if (!splitServerAddress(ticket.serverAddress, &host, &port)) {
-        QMessageBox::warning(this, tr("warning"), tr("can not connect this desktop,please change other desktop"));
+        QMessageBox::warning(
+            this, tr("warning"), tr("can not connect this desktop,please change other desktop"));
         return;
     }
     if (type == QLatin1String("Application")) {
@@ -149,7 +150,8 @@ void MainWindow::startSession(const LaunchTicket &ticket, const QString &type, c
     if (type == QLatin1String("Desktop")) {
         login.domain = QString::fromUtf8(decodeTicketHex(ticket.loginDomain.toLatin1()));
         const LaunchCommand command = rdesktopCommand(QDir::currentPath(), login, ticket, target);
-        qCDebug(lcLaunch).noquote() << "cmd2 =" << command.program << maskedArguments(command.arguments).join(QLatin1Char(' '));
+        qCDebug(lcLaunch).noquote() << "cmd2 =" << command.program
+                                    << maskedArguments(command.arguments).join(QLatin1Char(' '));
         if (!QProcess::startDetached(command.program, command.arguments)) {
             qCWarning(lcLaunch) << "cannot start" << command.program;
             QMessageBox::warning(this, tr("warning"), tr("无法启动远程桌面程序：%1").arg(command.program));
@@ -159,11 +161,12 @@ void MainWindow::startSession(const LaunchTicket &ticket, const QString &type, c
 
     const QString shell = QString::fromUtf8(decodeTicketBase64(ticket.velShellPath.toLatin1()));
     qCDebug(lcLaunch, "mydest_shell = %s", qPrintable(shell));
-    const QString shellArgument = remoteShellArgument(
-        {shell, QString::fromUtf8(logonUser), QString::fromLatin1(logonPwd)}, ticket);
+    const QString shellArgument
+        = remoteShellArgument({shell, QString::fromUtf8(logonUser), QString::fromLatin1(logonPwd)}, ticket);
     const LaunchCommand command = freeRdpCommand(QCoreApplication::applicationDirPath(), login,
-                                                 ui->rescomboBox->currentText(), shellArgument, ticket, target);
-    qCDebug(lcLaunch).noquote() << command.program << maskedArguments(command.arguments).join(QLatin1Char(' '));
+        ui->rescomboBox->currentText(), shellArgument, ticket, target);
+    qCDebug(lcLaunch).noquote() << command.program
+                                << maskedArguments(command.arguments).join(QLatin1Char(' '));
 
     auto *thread = new TestThread;
     launchThread = thread;

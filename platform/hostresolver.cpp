@@ -15,14 +15,13 @@ QString lastIpv4Address(const QList<QHostAddress> &addresses)
 }
 
 void resolveHost(const QString &host, QObject *context,
-                 std::function<void(const QString &address, const QString &error)> done)
+    std::function<void(const QString &address, const QString &error)> done)
 {
     QHostInfo::lookupHost(host, context, [host, done](const QHostInfo &info) {
         const QString address = lastIpv4Address(info.addresses());
         if (address.isEmpty()) {
-            const QString reason = info.error() != QHostInfo::NoError
-                ? info.errorString()
-                : QStringLiteral("no IPv4 address");
+            const QString reason
+                = info.error() != QHostInfo::NoError ? info.errorString() : QStringLiteral("no IPv4 address");
             qCWarning(lcPlatform) << "cannot resolve" << host << ":" << reason;
             done(QString(), reason);
             return;

@@ -15,4 +15,4 @@ QString lastIpv4Address(const QList<QHostAddress> &addresses);
 // or an empty address and the resolver's reason. The callback runs in context's thread and is
 // dropped if context is destroyed first.
 void resolveHost(const QString &host, QObject *context,
-                 std::function<void(const QString &address, const QString &error)> done);
+    std::function<void(const QString &address, const QString &error)> done);

@@ -14,8 +14,7 @@
 bool isPlainFileName(const QString &name)
 {
     return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
-        && !name.contains(QLatin1String("..")) && name != QLatin1String(".")
-        && !name.contains(QChar(0));
+        && !name.contains(QLatin1String("..")) && name != QLatin1String(".") && !name.contains(QChar(0));
 }
 
 bool replaceFileWith(const QString &finishedPath, const QString &path, QString *error)
@@ -52,8 +51,8 @@ bool replaceFileWith(const QString &finishedPath, const QString &path, QString *
 bool writeFileReplacing(const QString &path, const QByteArray &data, QString *error)
 {
     const QFileInfo info(path);
-    QTemporaryFile temporary(info.absolutePath() + QLatin1String("/.") + info.fileName()
-                             + QLatin1String(".XXXXXX"));
+    QTemporaryFile temporary(
+        info.absolutePath() + QLatin1String("/.") + info.fileName() + QLatin1String(".XXXXXX"));
     if (!temporary.open() || temporary.write(data) != data.size() || !temporary.flush()) {
         if (error)
             *error = temporary.errorString();

@@ -16,8 +16,8 @@ QList<ServerInfo> loadServerStore(const QString &path = serverStorePath());
 
 // Rewrites the whole store from list (owner-only, atomically: a failed or interrupted save leaves
 // the previous file as it was). Returns false and the reason when the store cannot be written.
-bool saveServerStore(const QList<ServerInfo> &list, QString *error = nullptr,
-                     const QString &path = serverStorePath());
+bool saveServerStore(
+    const QList<ServerInfo> &list, QString *error = nullptr, const QString &path = serverStorePath());
 
 // The label that names a profile: server + ":" + port.
 QString profileLabel(const ServerInfo &info);

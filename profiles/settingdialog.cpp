@@ -17,7 +17,7 @@ bool saveServerListOrWarn(QWidget *parent, const QList<ServerInfo> &list)
     if (saveServerStore(list, &reason))
         return true;
     QMessageBox::warning(parent, QCoreApplication::translate("SettingDialog", "warning"),
-                         QCoreApplication::translate("SettingDialog", "服务器设置无法保存：%1").arg(reason));
+        QCoreApplication::translate("SettingDialog", "服务器设置无法保存：%1").arg(reason));
     return false;
 }
 

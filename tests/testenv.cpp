@@ -14,7 +14,8 @@ TestEnvironment::TestEnvironment()
     const QString work = workFolder();
     QDir().mkpath(work);
     for (const char *name : {"vuzedu.app", "diduvivodaderur.app", "images"})
-        QFile::link(QStringLiteral(STAGE_DIR "/") + QLatin1String(name), work + QLatin1Char('/') + QLatin1String(name));
+        QFile::link(QStringLiteral(STAGE_DIR "/") + QLatin1String(name),
+            work + QLatin1Char('/') + QLatin1String(name));
     previousFolder = QDir::currentPath();
     QDir::setCurrent(work);
 }
@@ -43,9 +44,9 @@ BrokerSim::BrokerSim(const QStringList &arguments)
 {
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.start(QStringLiteral(BROKERSIM_PATH),
-                  QStringList{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--log"),
-                              folder.filePath(QStringLiteral("requests.log"))}
-                      + arguments);
+        QStringList {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--log"),
+            folder.filePath(QStringLiteral("requests.log"))}
+            + arguments);
     if (!process.waitForStarted(10000))
         return;
     // The first line names the port.

@@ -73,24 +73,24 @@ void TestAppList::listShape_data()
                                     "[OfficeApps]\nAPP0=Writer\n[ToolsApps]\nAPP0=Browser\nAPP1=Paint\n";
     QTest::newRow("two folders, three entries")
         << QByteArray("[DirList]\nDIR0=Office\nDIR1=Tools\n" + folderGroups
-                      + "[AppList_NULL]\nAPP0=Desk1\nAPP1=Design\nAPP2=Testing\n")
-        << QStringList{"Office", "Tools"} << QStringList{"Writer", "Browser", "Paint"}
-        << QStringList{"Desk1", "Design", "Testing"};
+               + "[AppList_NULL]\nAPP0=Desk1\nAPP1=Design\nAPP2=Testing\n")
+        << QStringList {"Office", "Tools"} << QStringList {"Writer", "Browser", "Paint"}
+        << QStringList {"Desk1", "Design", "Testing"};
     QTest::newRow("DIR_Null alone") << QByteArray("[DirList]\nDIR0=DIR_Null\n[AppList_NULL]\nAPP0=Desk1\n")
-                                    << QStringList() << QStringList() << QStringList{"Desk1"};
+                                    << QStringList() << QStringList() << QStringList {"Desk1"};
     QTest::newRow("DIR_Null before a folder")
-        << QByteArray("[DirList]\nDIR0=DIR_Null\nDIR1=Tools\n" + folderGroups) << QStringList{"Tools"}
-        << QStringList{"Browser", "Paint"} << QStringList();
+        << QByteArray("[DirList]\nDIR0=DIR_Null\nDIR1=Tools\n" + folderGroups) << QStringList {"Tools"}
+        << QStringList {"Browser", "Paint"} << QStringList();
     QTest::newRow("gap in DIRn") << QByteArray("[DirList]\nDIR0=Office\nDIR2=Tools\n" + folderGroups)
-                                 << QStringList{"Office"} << QStringList{"Writer"} << QStringList();
+                                 << QStringList {"Office"} << QStringList {"Writer"} << QStringList();
     QTest::newRow("empty DIRn ends the folders")
-        << QByteArray("[DirList]\nDIR0=Office\nDIR1=\nDIR2=Tools\n" + folderGroups) << QStringList{"Office"}
-        << QStringList{"Writer"} << QStringList();
+        << QByteArray("[DirList]\nDIR0=Office\nDIR1=\nDIR2=Tools\n" + folderGroups) << QStringList {"Office"}
+        << QStringList {"Writer"} << QStringList();
     QTest::newRow("gap in APPn") << QByteArray("[AppList_NULL]\nAPP0=Desk1\nAPP2=Testing\n") << QStringList()
-                                 << QStringList() << QStringList{"Desk1"};
+                                 << QStringList() << QStringList {"Desk1"};
     // A folder without an applist key must not pick up keys outside every group.
     QTest::newRow("folder without applist")
-        << QByteArray("APP0=Stray\n[DirList]\nDIR0=Office\n[Office]\nid=F1\n") << QStringList{"Office"}
+        << QByteArray("APP0=Stray\n[DirList]\nDIR0=Office\n[Office]\nid=F1\n") << QStringList {"Office"}
         << QStringList() << QStringList();
     QTest::newRow("empty file") << QByteArray() << QStringList() << QStringList() << QStringList();
 }
@@ -111,13 +111,19 @@ void TestAppList::listShape()
 void TestAppList::entryFields()
 {
     const QString path = writeList("[DirList]\nDIR0=Office\n"
-                                   "[Office]\napplist=OfficeApps\nid=F001\nname=" + gbk("办公软件") + "\n"
-                                   "[OfficeApps]\nAPP0=Writer\n"
-                                   "[Writer]\nico=89504E47\nico_name=writer.png\nname=" + gbk("文字处理") + "\n"
-                                   "app_id=APP1101\n"
-                                   "[AppList_NULL]\nAPP0=Desk1\nAPP1=Bare\n"
-                                   "[Desk1]\nico=89504e47\nico_name=desk1.png\nname=" + gbk("财务桌面") + "\n"
-                                   "app_id=VM-1001\ndesktop_power_statue=2\nServerId=SRV-A\n");
+                                   "[Office]\napplist=OfficeApps\nid=F001\nname="
+        + gbk("办公软件")
+        + "\n"
+          "[OfficeApps]\nAPP0=Writer\n"
+          "[Writer]\nico=89504E47\nico_name=writer.png\nname="
+        + gbk("文字处理")
+        + "\n"
+          "app_id=APP1101\n"
+          "[AppList_NULL]\nAPP0=Desk1\nAPP1=Bare\n"
+          "[Desk1]\nico=89504e47\nico_name=desk1.png\nname="
+        + gbk("财务桌面")
+        + "\n"
+          "app_id=VM-1001\ndesktop_power_statue=2\nServerId=SRV-A\n");
     const AppListFile list = readAppListFile(path);
 
     QCOMPARE(list.folders.size(), 1);
@@ -142,7 +148,8 @@ void TestAppList::entryFields()
     // An entry group without keys is still an entry, with empty fields.
     const AppListEntry &bare = list.topLevel.at(1);
     QCOMPARE(bare.group, QStringLiteral("Bare"));
-    QVERIFY(bare.appId.isEmpty() && bare.name.isEmpty() && bare.iconName.isEmpty() && bare.powerState.isEmpty());
+    QVERIFY(
+        bare.appId.isEmpty() && bare.name.isEmpty() && bare.iconName.isEmpty() && bare.powerState.isEmpty());
 }
 
 // Names arrive as raw GBK bytes: whatever they hold is the name, not an escape, a list or a comment.
@@ -163,9 +170,9 @@ void TestAppList::displayNames()
     QFETCH(QString, name);
 
     const QByteArray bytes = QTextCodec::codecForName("GBK")->fromUnicode(name);
-    const AppListFile list = readAppListFile(writeList("[AppList_NULL]\nAPP0=Desk1\nAPP1=Desk2\n[Desk1]\nname=" + bytes
-                                                       + "\napp_id=VM-1001\n[Desk2]\nname=" + bytes + "\r\n"
-                                                       + "app_id=VM-1002\r\n"));
+    const AppListFile list
+        = readAppListFile(writeList("[AppList_NULL]\nAPP0=Desk1\nAPP1=Desk2\n[Desk1]\nname=" + bytes
+            + "\napp_id=VM-1001\n[Desk2]\nname=" + bytes + "\r\n" + "app_id=VM-1002\r\n"));
     QCOMPARE(list.topLevel.size(), 2);
     QCOMPARE(list.topLevel.at(0).name, name);
     QCOMPARE(list.topLevel.at(0).appId, QStringLiteral("VM-1001"));
@@ -180,8 +187,8 @@ void TestAppList::longIconReadWhole()
     for (int i = 0; i < 15000; ++i)
         icon.append(char(i * 7));
     const QByteArray hex = icon.toHex();
-    const AppListFile list =
-        readAppListFile(writeList("[AppList_NULL]\nAPP0=Big\n[Big]\nico=" + hex + "\nico_name=big.png\n"));
+    const AppListFile list
+        = readAppListFile(writeList("[AppList_NULL]\nAPP0=Big\n[Big]\nico=" + hex + "\nico_name=big.png\n"));
     QCOMPARE(list.topLevel.size(), 1);
     QCOMPARE(list.topLevel.at(0).iconHex.size(), hex.size());
     QByteArray decoded;
@@ -192,9 +199,10 @@ void TestAppList::longIconReadWhole()
 void TestAppList::folderEntriesOfOneGroup()
 {
     const QString path = writeList("[OfficeApps]\nAPP0=Writer\nAPP1=Sheets\n[ToolsApps]\nAPP0=Browser\n"
-                                   "[Sheets]\napp_id=APP1102\nname=" + gbk("电子表格") + "\n");
+                                   "[Sheets]\napp_id=APP1102\nname="
+        + gbk("电子表格") + "\n");
     const QList<AppListEntry> entries = readFolderEntries(path, QStringLiteral("OfficeApps"));
-    QCOMPARE(groupsOf(entries), (QStringList{"Writer", "Sheets"}));
+    QCOMPARE(groupsOf(entries), (QStringList {"Writer", "Sheets"}));
     QCOMPARE(entries.at(1).appId, QStringLiteral("APP1102"));
     QCOMPARE(entries.at(1).name, QStringLiteral("电子表格"));
     QVERIFY(readFolderEntries(path, QString()).isEmpty());

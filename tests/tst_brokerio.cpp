@@ -52,8 +52,8 @@ bool writeFile(const QString &path, const QByteArray &content)
 
 BrokerLogin desktopLogin(const QString &port)
 {
-    return BrokerLogin{QStringLiteral("http://127.0.0.1"), port, QStringLiteral("velagent/agent.xgi"),
-                       QStringLiteral("alice"), password, QStringLiteral("CORP")};
+    return BrokerLogin {QStringLiteral("http://127.0.0.1"), port, QStringLiteral("velagent/agent.xgi"),
+        QStringLiteral("alice"), password, QStringLiteral("CORP")};
 }
 
 // Sends a composed URL as the handlers do, waits for the manager's finished() and returns the body.
@@ -68,8 +68,8 @@ QByteArray fetch(QObject *owner, const QString &urlText)
     return body;
 }
 
-const QFileDevice::Permissions ownerReadWrite = QFileDevice::ReadOwner | QFileDevice::WriteOwner
-    | QFileDevice::ReadUser | QFileDevice::WriteUser;
+const QFileDevice::Permissions ownerReadWrite
+    = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser;
 
 } // namespace
 
@@ -124,7 +124,8 @@ void TestBrokerIo::getWritesTheReplyFile()
     QVERIFY(sim.isRunning());
 
     QObject owner;
-    const BrokerCall call = sendBrokerGet(&owner, probeUrl(QStringLiteral("http://127.0.0.1"), sim.portText()));
+    const BrokerCall call
+        = sendBrokerGet(&owner, probeUrl(QStringLiteral("http://127.0.0.1"), sim.portText()));
     const QPointer<QNetworkAccessManager> manager = call.manager;
     const QPointer<QNetworkReply> reply = call.reply;
     QSignalSpy finished(call.manager, &QNetworkAccessManager::finished);
@@ -150,10 +151,10 @@ void TestBrokerIo::failedRequestLeavesAnEmptyReplyFile_data()
 {
     QTest::addColumn<QStringList>("misbehaviour"); // empty: no broker on the port at all
     QTest::newRow("unreachable broker") << QStringList();
-    QTest::newRow("silent broker") << QStringList{QStringLiteral("delay=60000")};
-    QTest::newRow("HTTP 500") << QStringList{QStringLiteral("http500")};
-    QTest::newRow("dropped connection") << QStringList{QStringLiteral("drop")};
-    QTest::newRow("empty answer") << QStringList{QStringLiteral("empty")};
+    QTest::newRow("silent broker") << QStringList {QStringLiteral("delay=60000")};
+    QTest::newRow("HTTP 500") << QStringList {QStringLiteral("http500")};
+    QTest::newRow("dropped connection") << QStringList {QStringLiteral("drop")};
+    QTest::newRow("empty answer") << QStringList {QStringLiteral("empty")};
 }
 
 void TestBrokerIo::failedRequestLeavesAnEmptyReplyFile()
@@ -179,7 +180,7 @@ void TestBrokerIo::failedRequestLeavesAnEmptyReplyFile()
     const QString path = sharedFilePath(QStringLiteral("test2.ini"));
     QVERIFY(writeFile(path, "[info]\nVirtulType=Desktop\n"));
     QCOMPARE(iniText(QSettings(path, QSettings::IniFormat), QStringLiteral("info/VirtulType")),
-             QStringLiteral("Desktop"));
+        QStringLiteral("Desktop"));
 
     setBrokerTransferTimeout(500);
     QObject owner;
@@ -227,21 +228,23 @@ void TestBrokerIo::windowDecodesTheTicketValues()
     const QByteArray domain = "域";
     const QByteArray shell = "C:\\Program Files\\Velmar\\velshell.exe";
     QVERIFY(writeFile(scenario.filePath(QStringLiteral("ticket.ini")),
-                      "[result]\nresult=0\n[Application]\nApp_id=17\n[Server]\nServer_address=localhost:3389\n"
-                      "Login_user=" + user + "\nLogin_password=" + longPassword + "\nLogin_domain=" + domain
-                          + "\nVelShellPath=" + shell + "\n"));
+        "[result]\nresult=0\n[Application]\nApp_id=17\n[Server]\nServer_address=localhost:3389\n"
+        "Login_user="
+            + user + "\nLogin_password=" + longPassword + "\nLogin_domain=" + domain
+            + "\nVelShellPath=" + shell + "\n"));
     BrokerSim sim({QStringLiteral("--scenario"), scenario.path()});
     QVERIFY(sim.isRunning());
 
     QObject owner;
-    const QByteArray body = fetch(&owner, launchUrlDesktop(desktopLogin(sim.portText()), QStringLiteral("17")));
+    const QByteArray body
+        = fetch(&owner, launchUrlDesktop(desktopLogin(sim.portText()), QStringLiteral("17")));
     QVERIFY(!body.isEmpty());
     const QString path = sharedFilePath(QStringLiteral("17.ini"));
     QVERIFY(writeReplyFile(path, body));
     const QSettings reply(path, QSettings::IniFormat);
 
     MainWindow window;
-    const QList<QPair<QString, QByteArray>> hexValues{
+    const QList<QPair<QString, QByteArray>> hexValues {
         {QStringLiteral("Login_user"), user},
         {QStringLiteral("Login_password"), longPassword},
         {QStringLiteral("Login_domain"), domain},
@@ -257,7 +260,8 @@ void TestBrokerIo::windowDecodesTheTicketValues()
         out.append(QByteArray(sentinel, 'Z'));
         window.mydecode(hex.data(), out.data());
         QCOMPARE(out.left(value.second.size()), value.second);
-        QCOMPARE(out.mid(value.second.size()), QByteArray(size - value.second.size(), '\0') + QByteArray(sentinel, 'Z'));
+        QCOMPARE(out.mid(value.second.size()),
+            QByteArray(size - value.second.size(), '\0') + QByteArray(sentinel, 'Z'));
     }
 
     QByteArray base64 = iniText(reply, QStringLiteral("Server/VelShellPath")).toLatin1();
@@ -275,53 +279,59 @@ void TestBrokerIo::masking_data()
     QTest::addColumn<QStringList>("expected");
 
     const QString desktopUrl = appListUrlDesktop(desktopLogin(QStringLiteral("80")));
-    QTest::newRow("URL: typed password") << "url" << QStringList{desktopUrl}
-                                         << QStringList{desktopUrl.section(QStringLiteral("PWD="), 0, 0)
-                                                        + "PWD=****&Domain=CORP&AuthFlag=&AuthType=0&Policy=1,n,n,y,n"};
+    QTest::newRow("URL: typed password")
+        << "url" << QStringList {desktopUrl}
+        << QStringList {desktopUrl.section(QStringLiteral("PWD="), 0, 0)
+               + "PWD=****&Domain=CORP&AuthFlag=&AuthType=0&Policy=1,n,n,y,n"};
     QTest::newRow("URL: MD5 text")
         << "url"
-        << QStringList{"http://h:80/RODIDUDO.xgi?CMD=GETApplication&Language=EN&User=u&PWD=0cc175b9c0f1b6a831c399e26977"
-                       "2661&AuthFlag=&AuthType=0&AppID=1&Computer=Mac&Finger=M9b03f1e"}
-        << QStringList{"http://h:80/RODIDUDO.xgi?CMD=GETApplication&Language=EN&User=u&PWD=****&AuthFlag=&AuthType=0"
-                       "&AppID=1&Computer=Mac&Finger=M9b03f1e"};
-    QTest::newRow("URL: any case, empty password")
-        << "url" << QStringList{"http://h:80/a?cmd=X&pwd=&User=u"} << QStringList{"http://h:80/a?cmd=X&pwd=****&User=u"};
+        << QStringList {"http://h:80/"
+                        "RODIDUDO.xgi?CMD=GETApplication&Language=EN&User=u&PWD=0cc175b9c0f1b6a831c399e26977"
+                        "2661&AuthFlag=&AuthType=0&AppID=1&Computer=Mac&Finger=M9b03f1e"}
+        << QStringList {
+               "http://h:80/RODIDUDO.xgi?CMD=GETApplication&Language=EN&User=u&PWD=****&AuthFlag=&AuthType=0"
+               "&AppID=1&Computer=Mac&Finger=M9b03f1e"};
+    QTest::newRow("URL: any case, empty password") << "url" << QStringList {"http://h:80/a?cmd=X&pwd=&User=u"}
+                                                   << QStringList {"http://h:80/a?cmd=X&pwd=****&User=u"};
     QTest::newRow("URL inside an error text")
         << "url"
-        << QStringList{"Error transferring http://h/a?CMD=GETAppList&User=u&PWD=Pw%26%23S3cret +&Domain=D - server "
-                       "replied: Internal Server Error"}
-        << QStringList{"Error transferring http://h/a?CMD=GETAppList&User=u&PWD=****&Domain=D - server replied: "
-                       "Internal Server Error"};
+        << QStringList {"Error transferring http://h/a?CMD=GETAppList&User=u&PWD=Pw%26%23S3cret +&Domain=D - "
+                        "server "
+                        "replied: Internal Server Error"}
+        << QStringList {
+               "Error transferring http://h/a?CMD=GETAppList&User=u&PWD=****&Domain=D - server replied: "
+               "Internal Server Error"};
 
     QTest::newRow("launch reply: ticket credentials")
         << "body"
-        << QStringList{"[result]\nresult=0\n[Server]\nServer_address=10.0.0.9:3389\nLogin_user=2F53\n"
-                       "Login_password=4142\nLogin_domain=3031\nVelShellPath=L1MwOVc2NlQ=\n"}
-        << QStringList{"[result]\nresult=0\n[Server]\nServer_address=10.0.0.9:3389\nLogin_user=****\n"
-                       "Login_password=****\nLogin_domain=****\nVelShellPath=L1MwOVc2NlQ=\n"};
+        << QStringList {"[result]\nresult=0\n[Server]\nServer_address=10.0.0.9:3389\nLogin_user=2F53\n"
+                        "Login_password=4142\nLogin_domain=3031\nVelShellPath=L1MwOVc2NlQ=\n"}
+        << QStringList {"[result]\nresult=0\n[Server]\nServer_address=10.0.0.9:3389\nLogin_user=****\n"
+                        "Login_password=****\nLogin_domain=****\nVelShellPath=L1MwOVc2NlQ=\n"};
     QTest::newRow("reply: blanks, any case, CRLF")
-        << "body" << QStringList{"  Login_password = 4142\r\nlogin_USER=x\r\nresult=0\r\n"}
-        << QStringList{"  Login_password =****\nlogin_USER=****\nresult=0\r\n"};
-    QTest::newRow("store text: password") << "body" << QStringList{"[Server0]\nUserPassword=\"cHc=\"\n"}
-                                          << QStringList{"[Server0]\nUserPassword=****\n"};
+        << "body" << QStringList {"  Login_password = 4142\r\nlogin_USER=x\r\nresult=0\r\n"}
+        << QStringList {"  Login_password =****\nlogin_USER=****\nresult=0\r\n"};
+    QTest::newRow("store text: password") << "body" << QStringList {"[Server0]\nUserPassword=\"cHc=\"\n"}
+                                          << QStringList {"[Server0]\nUserPassword=****\n"};
 
     QTest::newRow("rdesktop2: ticket credentials")
         << "arguments"
-        << QStringList{"-u", "-f", "alice", "-p", "Pw#1", "-d", "CORP", "-y", "S-4711", "10.0.0.9:3389"}
-        << QStringList{"-u", "-f", "****", "-p", "****", "-d", "****", "-y", "S-4711", "10.0.0.9:3389"};
+        << QStringList {"-u", "-f", "alice", "-p", "Pw#1", "-d", "CORP", "-y", "S-4711", "10.0.0.9:3389"}
+        << QStringList {"-u", "-f", "****", "-p", "****", "-d", "****", "-y", "S-4711", "10.0.0.9:3389"};
     QTest::newRow("rdesktop2: values that look like options")
-        << "arguments" << QStringList{"-u", "-f", "-p", "-p", "-d", "-d", "-f", "10.0.0.9:3389"}
-        << QStringList{"-u", "-f", "****", "-p", "****", "-d", "****", "10.0.0.9:3389"};
+        << "arguments" << QStringList {"-u", "-f", "-p", "-p", "-d", "-d", "-f", "10.0.0.9:3389"}
+        << QStringList {"-u", "-f", "****", "-p", "****", "-d", "****", "10.0.0.9:3389"};
     QTest::newRow("MacFreeRDP: ticket credentials and the MD5 text in the shell")
         << "arguments"
-        << QStringList{"/u:alice", "/bpp:16bpp", "/size:1024x768", "/load-balance-info:AGS:S-4711", "/p:Pw#1",
-                       "/shell:C:\\velshell.exe /N:17 /U:bob /P:0cc175b9c0f1b6a831c399e269772661 /T:3600 /S:2 "
-                       "/D:C1D1E1F1H2 /M:I5d2a9b47 /H:0 /I:1 /E:S-4711",
-                       "/v:10.0.0.9:3389"}
-        << QStringList{"/u:****", "/bpp:16bpp", "/size:1024x768", "/load-balance-info:AGS:S-4711", "/p:****",
-                       "/shell:C:\\velshell.exe /N:17 /U:bob /P:**** /T:3600 /S:2 /D:C1D1E1F1H2 /M:I5d2a9b47 "
-                       "/H:0 /I:1 /E:S-4711",
-                       "/v:10.0.0.9:3389"};
+        << QStringList {"/u:alice", "/bpp:16bpp", "/size:1024x768", "/load-balance-info:AGS:S-4711",
+               "/p:Pw#1",
+               "/shell:C:\\velshell.exe /N:17 /U:bob /P:0cc175b9c0f1b6a831c399e269772661 /T:3600 /S:2 "
+               "/D:C1D1E1F1H2 /M:I5d2a9b47 /H:0 /I:1 /E:S-4711",
+               "/v:10.0.0.9:3389"}
+        << QStringList {"/u:****", "/bpp:16bpp", "/size:1024x768", "/load-balance-info:AGS:S-4711", "/p:****",
+               "/shell:C:\\velshell.exe /N:17 /U:bob /P:**** /T:3600 /S:2 /D:C1D1E1F1H2 /M:I5d2a9b47 "
+               "/H:0 /I:1 /E:S-4711",
+               "/v:10.0.0.9:3389"};
 }
 
 void TestBrokerIo::masking()

@@ -95,7 +95,8 @@ public:
     bool start(const QStringList &arguments)
     {
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.start(QString::fromUtf8(BROKERSIM_PATH), QStringList{QStringLiteral("--port"), QStringLiteral("0")} + arguments);
+        process.start(QString::fromUtf8(BROKERSIM_PATH),
+            QStringList {QStringLiteral("--port"), QStringLiteral("0")} + arguments);
         while (!output.contains('\n')) {
             if (!process.waitForReadyRead(10000))
                 return false;
@@ -117,7 +118,8 @@ public:
 
     QNetworkReply *send(const QByteArray &target)
     {
-        return manager.get(QNetworkRequest(QUrl::fromEncoded("http://127.0.0.1:" + QByteArray::number(port) + target)));
+        return manager.get(
+            QNetworkRequest(QUrl::fromEncoded("http://127.0.0.1:" + QByteArray::number(port) + target)));
     }
 
     Reply get(const QByteArray &target)
@@ -126,8 +128,8 @@ public:
         QSignalSpy finished(reply, &QNetworkReply::finished);
         if (!reply->isFinished())
             finished.wait(30000);
-        Reply result{reply->error(), reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
-                     reply->header(QNetworkRequest::ContentTypeHeader).toByteArray(), reply->readAll()};
+        Reply result {reply->error(), reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
+            reply->header(QNetworkRequest::ContentTypeHeader).toByteArray(), reply->readAll()};
         reply->deleteLater();
         return result;
     }
@@ -192,7 +194,8 @@ void TestBrokerSim::config_data()
     QTest::addColumn<QByteArray>("expected");
     QTest::newRow("desktop") << "Desktop" << configText;
     QTest::newRow("application") << "Application"
-                                 << QByteArray("[info]\nVirtulType=Application\nAgentPage=velagent/agent.xgi\n");
+                                 << QByteArray(
+                                        "[info]\nVirtulType=Application\nAgentPage=velagent/agent.xgi\n");
 }
 
 void TestBrokerSim::config()
@@ -214,7 +217,8 @@ void TestBrokerSim::unknownRequest_data()
     QTest::addColumn<QByteArray>("target");
     QTest::newRow("other file") << QByteArray("/index.html");
     QTest::newRow("unknown command") << agentTarget("GETNothing");
-    QTest::newRow("list on the application page") << QByteArray("/RODIDUDO.xgi?CMD=GETAppList&" + desktopQuery);
+    QTest::newRow("list on the application page")
+        << QByteArray("/RODIDUDO.xgi?CMD=GETAppList&" + desktopQuery);
     QTest::newRow("list on another page") << QByteArray("/agent.xgi?CMD=GETAppList&" + desktopQuery);
 }
 
@@ -232,12 +236,14 @@ void TestBrokerSim::unknownRequest()
 void TestBrokerSim::invalidArguments_data()
 {
     QTest::addColumn<QStringList>("arguments");
-    QTest::newRow("type") << QStringList{QStringLiteral("--type"), QStringLiteral("Server")};
-    QTest::newRow("port") << QStringList{QStringLiteral("--port"), QStringLiteral("70000")};
-    QTest::newRow("mode") << QStringList{QStringLiteral("--misbehave"), QStringLiteral("slow")};
-    QTest::newRow("command") << QStringList{QStringLiteral("--misbehave"), QStringLiteral("drop:GETNothing")};
-    QTest::newRow("delay") << QStringList{QStringLiteral("--misbehave"), QStringLiteral("delay=soon")};
-    QTest::newRow("scenario") << QStringList{QStringLiteral("--scenario"), QStringLiteral("/nonexistent/scenario")};
+    QTest::newRow("type") << QStringList {QStringLiteral("--type"), QStringLiteral("Server")};
+    QTest::newRow("port") << QStringList {QStringLiteral("--port"), QStringLiteral("70000")};
+    QTest::newRow("mode") << QStringList {QStringLiteral("--misbehave"), QStringLiteral("slow")};
+    QTest::newRow("command") << QStringList {
+        QStringLiteral("--misbehave"), QStringLiteral("drop:GETNothing")};
+    QTest::newRow("delay") << QStringList {QStringLiteral("--misbehave"), QStringLiteral("delay=soon")};
+    QTest::newRow("scenario") << QStringList {
+        QStringLiteral("--scenario"), QStringLiteral("/nonexistent/scenario")};
 }
 
 void TestBrokerSim::invalidArguments()
@@ -257,11 +263,13 @@ void TestBrokerSim::appList_data()
     QTest::addColumn<QStringList>("topNames");
     QTest::addColumn<QStringList>("topStatuses");
     QTest::newRow("desktops") << "Desktop"
-                              << QStringList{QStringLiteral("办公桌面"), QStringLiteral("设计工作站"), QStringLiteral("测试桌面")}
-                              << QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("4")};
+                              << QStringList {QStringLiteral("办公桌面"), QStringLiteral("设计工作站"),
+                                     QStringLiteral("测试桌面")}
+                              << QStringList {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("4")};
     QTest::newRow("applications") << "Application"
-                                  << QStringList{QStringLiteral("记事本"), QStringLiteral("计算器"), QStringLiteral("画图")}
-                                  << QStringList{QString(), QString(), QString()};
+                                  << QStringList {QStringLiteral("记事本"), QStringLiteral("计算器"),
+                                         QStringLiteral("画图")}
+                                  << QStringList {QString(), QString(), QString()};
 }
 
 void TestBrokerSim::appList()
@@ -273,9 +281,9 @@ void TestBrokerSim::appList()
     QVERIFY(broker.start({QStringLiteral("--type"), type}));
 
     const Reply reply = broker.get(type == QLatin1String("Desktop")
-        ? desktopList()
-        : QByteArray("/velagent/agent.xgi?CMD=GETAppList&Language=EN&User=alice&PWD=" + md5Hex(QStringLiteral("secret"))
-                     + "&AuthFlag=&AuthType=0&Policy=1,n,n,y,n%20HTTP/1.1"));
+            ? desktopList()
+            : QByteArray("/velagent/agent.xgi?CMD=GETAppList&Language=EN&User=alice&PWD="
+                + md5Hex(QStringLiteral("secret")) + "&AuthFlag=&AuthType=0&Policy=1,n,n,y,n%20HTTP/1.1"));
     QCOMPARE(reply.status, 200);
     const IniFile list(reply.body);
 
@@ -313,7 +321,7 @@ void TestBrokerSim::appList()
         upperCase = upperCase || hex.contains(QRegularExpression(QStringLiteral("[A-F]")));
         lowerCase = lowerCase || hex.contains(QRegularExpression(QStringLiteral("[a-f]")));
         const QImage icon = QImage::fromData(QByteArray::fromHex(hex.toLatin1()),
-                                             list.value(entry + QStringLiteral("/ico_name")).section(QLatin1Char('.'), -1).toLatin1());
+            list.value(entry + QStringLiteral("/ico_name")).section(QLatin1Char('.'), -1).toLatin1());
         QCOMPARE(icon.size(), QSize(32, 32));
         icons.insert(hex.toLower());
         serverIds.insert(list.value(entry + QStringLiteral("/ServerId")));
@@ -329,27 +337,33 @@ void TestBrokerSim::credentials_data()
     const QByteArray encoded = QUrl::toPercentEncoding(password);
     const QByteArray applicationList = "/velagent/agent.xgi?CMD=GETAppList&Language=EN&User=alice&PWD=";
     const QByteArray policy = "&AuthFlag=&AuthType=0&Policy=1,n,n,y,n%20HTTP/1.1";
-    const QByteArray desktopAuth = "Language=EN&User=alice&PWD=" + encoded + "&Domain=CORP&AuthFlag=&AuthType=0";
+    const QByteArray desktopAuth
+        = "Language=EN&User=alice&PWD=" + encoded + "&Domain=CORP&AuthFlag=&AuthType=0";
 
     QTest::addColumn<QString>("type");
     QTest::addColumn<QByteArray>("target");
     QTest::addColumn<QByteArray>("expected");
-    QTest::newRow("desktop list accepted") << "Desktop" << QByteArray("/velagent/agent.xgi?CMD=GETAppList&" + desktopAuth)
-                                           << QByteArray("[DirList]\n");
+    QTest::newRow("desktop list accepted")
+        << "Desktop" << QByteArray("/velagent/agent.xgi?CMD=GETAppList&" + desktopAuth)
+        << QByteArray("[DirList]\n");
     QTest::newRow("desktop list wrong password") << "Desktop" << desktopList() << QByteArray();
     QTest::newRow("desktop list wrong user")
-        << "Desktop" << QByteArray("/velagent/agent.xgi?CMD=GETAppList&Language=EN&User=bob&PWD=" + encoded) << QByteArray();
-    QTest::newRow("desktop list with the hash") << "Desktop" << QByteArray(applicationList + md5Hex(password) + policy)
-                                                << QByteArray();
-    QTest::newRow("application list accepted") << "Application" << QByteArray(applicationList + md5Hex(password) + policy)
-                                               << QByteArray("[DirList]\n");
-    QTest::newRow("application list with the password") << "Application" << QByteArray(applicationList + encoded + policy)
-                                                         << QByteArray();
-    QTest::newRow("desktop launch accepted") << "Desktop"
-                                             << QByteArray("/velagent/agent.xgi?CMD=GETApplication&" + desktopAuth + "&AppID=VM-1001")
-                                             << QByteArray("[result]\nresult=0\n");
-    QTest::newRow("launch refused") << "Desktop" << desktopLaunch("VM-1001") << QByteArray("[result]\nresult=3\n");
-    QTest::newRow("power refused") << "Desktop" << agentTarget("PowerOperate", "&SvrId=SRV-A&DesktopId=1001&Operation=3")
+        << "Desktop" << QByteArray("/velagent/agent.xgi?CMD=GETAppList&Language=EN&User=bob&PWD=" + encoded)
+        << QByteArray();
+    QTest::newRow("desktop list with the hash")
+        << "Desktop" << QByteArray(applicationList + md5Hex(password) + policy) << QByteArray();
+    QTest::newRow("application list accepted")
+        << "Application" << QByteArray(applicationList + md5Hex(password) + policy)
+        << QByteArray("[DirList]\n");
+    QTest::newRow("application list with the password")
+        << "Application" << QByteArray(applicationList + encoded + policy) << QByteArray();
+    QTest::newRow("desktop launch accepted")
+        << "Desktop" << QByteArray("/velagent/agent.xgi?CMD=GETApplication&" + desktopAuth + "&AppID=VM-1001")
+        << QByteArray("[result]\nresult=0\n");
+    QTest::newRow("launch refused") << "Desktop" << desktopLaunch("VM-1001")
+                                    << QByteArray("[result]\nresult=3\n");
+    QTest::newRow("power refused") << "Desktop"
+                                   << agentTarget("PowerOperate", "&SvrId=SRV-A&DesktopId=1001&Operation=3")
                                    << QByteArray("[Result]\nResult=2\n");
 }
 
@@ -360,7 +374,7 @@ void TestBrokerSim::credentials()
     QFETCH(QByteArray, expected);
     Broker broker;
     QVERIFY(broker.start({QStringLiteral("--type"), type, QStringLiteral("--user"), QStringLiteral("alice"),
-                          QStringLiteral("--password"), QStringLiteral("Pässwort")}));
+        QStringLiteral("--password"), QStringLiteral("Pässwort")}));
 
     const Reply reply = broker.get(target);
     QCOMPARE(reply.status, 200);
@@ -374,11 +388,11 @@ void TestBrokerSim::launch_data()
     QTest::addColumn<QByteArray>("target");
     QTest::addColumn<bool>("known");
     QTest::newRow("desktop") << "Desktop" << desktopLaunch("VM-1003") << true;
-    QTest::newRow("application")
-        << "Application"
-        << QByteArray("/RODIDUDO.xgi?CMD=GETApplication&Language=EN&User=alice&PWD=" + md5Hex(QStringLiteral("x"))
-                      + "&AuthFlag=&AuthType=0&AppID=APP1002&Computer=Mac&Finger=M9b03f1e")
-        << true;
+    QTest::newRow("application") << "Application"
+                                 << QByteArray("/RODIDUDO.xgi?CMD=GETApplication&Language=EN&User=alice&PWD="
+                                        + md5Hex(QStringLiteral("x"))
+                                        + "&AuthFlag=&AuthType=0&AppID=APP1002&Computer=Mac&Finger=M9b03f1e")
+                                 << true;
     QTest::newRow("unknown id") << "Desktop" << desktopLaunch("VM-4242") << false;
     QTest::newRow("application id on a desktop broker") << "Desktop" << desktopLaunch("APP1002") << false;
     QTest::newRow("no id") << "Desktop" << agentTarget("GETApplication") << false;
@@ -403,10 +417,12 @@ void TestBrokerSim::launch()
     QCOMPARE(ticket.value(QStringLiteral("Application/App_id")), QStringLiteral("17"));
     QCOMPARE(ticket.value(QStringLiteral("Server/Server_address")), QStringLiteral("localhost:3389"));
     QCOMPARE(fromHexForm(ticket.value(QStringLiteral("Server/Login_user")).toLatin1()), QByteArray("demo"));
-    QCOMPARE(fromHexForm(ticket.value(QStringLiteral("Server/Login_password")).toLatin1()), QByteArray("Demo#2026"));
-    QCOMPARE(fromHexForm(ticket.value(QStringLiteral("Server/Login_domain")).toLatin1()), QByteArray("VELMAR"));
+    QCOMPARE(fromHexForm(ticket.value(QStringLiteral("Server/Login_password")).toLatin1()),
+        QByteArray("Demo#2026"));
+    QCOMPARE(
+        fromHexForm(ticket.value(QStringLiteral("Server/Login_domain")).toLatin1()), QByteArray("VELMAR"));
     QCOMPARE(fromBase64Form(ticket.value(QStringLiteral("Server/VelShellPath")).toLatin1()),
-             QByteArray("C:\\Program Files\\Velmar\\velshell.exe"));
+        QByteArray("C:\\Program Files\\Velmar\\velshell.exe"));
     QCOMPARE(ticket.value(QStringLiteral("Farm/SessionID")), QStringLiteral("S-4711"));
 }
 
@@ -418,7 +434,7 @@ void TestBrokerSim::powerOperation()
 
     QCOMPARE(broker.get(agentTarget("PowerOperate", desk1)).body, QByteArray("[Result]\nResult=0\n"));
     QCOMPARE(broker.get(agentTarget("PowerOperate", "&SvrId=SRV-A&DesktopId=9999&Operation=5")).body,
-             QByteArray("[Result]\nResult=1\n"));
+        QByteArray("[Result]\nResult=1\n"));
 
     const IniFile list(broker.get(desktopList()).body);
     QCOMPARE(list.value(QStringLiteral("AppList_NULL/APP0")), QStringLiteral("Desk1"));
@@ -433,11 +449,11 @@ void TestBrokerSim::logHoldsRawTarget()
     Broker broker;
     // The user name holds an '&' and a '+': accepted only if the value is decoded exactly once
     // and '+' is left alone.
-    QVERIFY(broker.start({QStringLiteral("--type"), QStringLiteral("Application"), QStringLiteral("--log"), logPath,
-                          QStringLiteral("--user"), QStringLiteral("a&b+c"), QStringLiteral("--password"),
-                          QStringLiteral("pw")}));
-    const QByteArray list = "/velagent/agent.xgi?CMD=GETAppList&Language=EN&User=a%26b+c&PWD=" + md5Hex(QStringLiteral("pw"))
-        + "&AuthFlag=&AuthType=0&Policy=1,n,n,y,n%20HTTP/1.1";
+    QVERIFY(broker.start({QStringLiteral("--type"), QStringLiteral("Application"), QStringLiteral("--log"),
+        logPath, QStringLiteral("--user"), QStringLiteral("a&b+c"), QStringLiteral("--password"),
+        QStringLiteral("pw")}));
+    const QByteArray list = "/velagent/agent.xgi?CMD=GETAppList&Language=EN&User=a%26b+c&PWD="
+        + md5Hex(QStringLiteral("pw")) + "&AuthFlag=&AuthType=0&Policy=1,n,n,y,n%20HTTP/1.1";
 
     QVERIFY(broker.get("/config.txt").status == 200);
     QVERIFY(broker.get(list).body.startsWith("[DirList]"));
@@ -480,17 +496,17 @@ void TestBrokerSim::scenarioLaunch_data()
     QTest::addColumn<QString>("served");
     const QString launch = QStringLiteral("launch.ini");
     const QString ticket = QStringLiteral("ticket.ini");
-    QTest::newRow("launch.ini") << QStringList{launch} << QByteArray("VM-1001") << launch;
-    QTest::newRow("launch.ini for an unknown id") << QStringList{launch} << QByteArray("NOPE") << launch;
-    QTest::newRow("per id wins") << QStringList{launch, QStringLiteral("launch-VM-1001.ini")} << QByteArray("VM-1001")
-                                 << QStringLiteral("launch-VM-1001.ini");
-    QTest::newRow("other id's file") << QStringList{launch, QStringLiteral("launch-VM-1002.ini")} << QByteArray("VM-1001")
-                                     << launch;
-    QTest::newRow("launch wins over ticket") << QStringList{QStringLiteral("ticket-VM-1001.ini"), launch}
-                                             << QByteArray("VM-1001") << launch;
-    QTest::newRow("ticket per id") << QStringList{ticket, QStringLiteral("ticket-VM-1001.ini")} << QByteArray("VM-1001")
-                                   << QStringLiteral("ticket-VM-1001.ini");
-    QTest::newRow("ticket.ini") << QStringList{ticket} << QByteArray("VM-1001") << ticket;
+    QTest::newRow("launch.ini") << QStringList {launch} << QByteArray("VM-1001") << launch;
+    QTest::newRow("launch.ini for an unknown id") << QStringList {launch} << QByteArray("NOPE") << launch;
+    QTest::newRow("per id wins") << QStringList {launch, QStringLiteral("launch-VM-1001.ini")}
+                                 << QByteArray("VM-1001") << QStringLiteral("launch-VM-1001.ini");
+    QTest::newRow("other id's file") << QStringList {launch, QStringLiteral("launch-VM-1002.ini")}
+                                     << QByteArray("VM-1001") << launch;
+    QTest::newRow("launch wins over ticket")
+        << QStringList {QStringLiteral("ticket-VM-1001.ini"), launch} << QByteArray("VM-1001") << launch;
+    QTest::newRow("ticket per id") << QStringList {ticket, QStringLiteral("ticket-VM-1001.ini")}
+                                   << QByteArray("VM-1001") << QStringLiteral("ticket-VM-1001.ini");
+    QTest::newRow("ticket.ini") << QStringList {ticket} << QByteArray("VM-1001") << ticket;
 }
 
 void TestBrokerSim::scenarioLaunch()
@@ -500,7 +516,9 @@ void TestBrokerSim::scenarioLaunch()
     QFETCH(QString, served);
     QTemporaryDir scenario;
     // Without keys to scramble, a ticket is served as it was written, so each file names itself.
-    const auto content = [](const QString &name) -> QByteArray { return "[result]\nresult=0\n[Origin]\nfile=" + name.toUtf8() + '\n'; };
+    const auto content = [](const QString &name) -> QByteArray {
+        return "[result]\nresult=0\n[Origin]\nfile=" + name.toUtf8() + '\n';
+    };
     for (const QString &name : qAsConst(files))
         QVERIFY(writeFile(scenario.filePath(name), content(name)));
     Broker broker;
@@ -552,10 +570,11 @@ void TestBrokerSim::scenarioConfigMovesAgentPage()
     QCOMPARE(broker.get("/config.txt").body, config);
     QCOMPARE(broker.get("/other/page.xgi?CMD=GETAppList&" + desktopQuery).body, list);
     QCOMPARE(broker.get(desktopList()).status, 404);
-    QCOMPARE(broker.get("/other/page.xgi?CMD=PowerOperate&" + desktopQuery + "&DesktopId=77&Operation=2").body,
-             QByteArray("[Result]\nResult=0\n"));
+    QCOMPARE(
+        broker.get("/other/page.xgi?CMD=PowerOperate&" + desktopQuery + "&DesktopId=77&Operation=2").body,
+        QByteArray("[Result]\nResult=0\n"));
     QCOMPARE(broker.get("/RODIDUDO.xgi?CMD=GETApplication&" + desktopQuery + "&AppID=VM-1001").body,
-             QByteArray("[result]\nresult=5\n"));
+        QByteArray("[result]\nresult=5\n"));
 }
 
 void TestBrokerSim::misbehave_data()
@@ -567,13 +586,15 @@ void TestBrokerSim::misbehave_data()
     QTest::newRow("drop") << "drop" << QByteArray("/config.txt") << 0 << QByteArray();
     QTest::newRow("http500") << "http500" << QByteArray("/config.txt") << 500 << QByteArray();
     QTest::newRow("empty") << "empty" << QByteArray("/config.txt") << 200 << QByteArray();
-    QTest::newRow("oversize") << "oversize" << QByteArray("/config.txt") << 200 << QByteArray(8 * 1024 * 1024, 'x');
+    QTest::newRow("oversize") << "oversize" << QByteArray("/config.txt") << 200
+                              << QByteArray(8 * 1024 * 1024, 'x');
     QTest::newRow("delay") << "delay=300" << QByteArray("/config.txt") << 200 << configText;
     QTest::newRow("for its command") << "http500:GETAppList" << desktopList() << 500 << QByteArray();
     QTest::newRow("not for others") << "http500:GETAppList" << QByteArray("/config.txt") << 200 << configText;
     QTest::newRow("for config") << "drop:config" << QByteArray("/config.txt") << 0 << QByteArray();
-    QTest::newRow("for power") << "empty:PowerOperate" << agentTarget("PowerOperate", "&DesktopId=1001&Operation=5")
-                               << 200 << QByteArray();
+    QTest::newRow("for power") << "empty:PowerOperate"
+                               << agentTarget("PowerOperate", "&DesktopId=1001&Operation=5") << 200
+                               << QByteArray();
 }
 
 void TestBrokerSim::misbehave()

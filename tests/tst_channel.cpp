@@ -33,7 +33,10 @@ struct MainWindowInspector
         return w.msgServer && w.msgServer->isListening() && w.msgServer2 && w.msgServer2->isListening();
     }
     // The connection the window now holds on a port, or null.
-    static QTcpSocket *peer(MainWindow &w, quint16 port) { return port == 19999 ? w.msgSocket : w.msgSocket2; }
+    static QTcpSocket *peer(MainWindow &w, quint16 port)
+    {
+        return port == 19999 ? w.msgSocket : w.msgSocket2;
+    }
 };
 
 using Inspector = MainWindowInspector;
@@ -64,10 +67,12 @@ bool attach(MainWindow &w, Peer &peer, quint16 port)
     if (!peer.socket.waitForConnected(waitMs))
         return false;
     const quint16 localPort = peer.socket.localPort();
-    return QTest::qWaitFor([&] {
-        const QTcpSocket *held = Inspector::peer(w, port);
-        return held && held->peerPort() == localPort;
-    }, waitMs);
+    return QTest::qWaitFor(
+        [&] {
+            const QTcpSocket *held = Inspector::peer(w, port);
+            return held && held->peerPort() == localPort;
+        },
+        waitMs);
 }
 
 // Sends one message on a connection of its own and closes it. The window reads a connection's
@@ -149,18 +154,18 @@ void TestChannel::progressFollowsMessages_data()
     const QString appLabel = QStringLiteral("正在启动虚拟应用");
     const QString doneLabel = QStringLiteral("启动虚拟应用成功");
     const QString untouched = QStringLiteral("TextLabel");
-    QTest::newRow("logon") << QByteArrayList{"logon"} << 30 << shellLabel << true;
-    QTest::newRow("startshell") << QByteArrayList{"logon", "startshell"} << 50 << shellLabel << true;
-    QTest::newRow("SHELLOK") << QByteArrayList{"logon", "startshell", "SHELLOK"} << 65 << appLabel << true;
-    QTest::newRow("APPSTART hides") << QByteArrayList{"logon", "startshell", "SHELLOK", "APPSTART"} << 100
+    QTest::newRow("logon") << QByteArrayList {"logon"} << 30 << shellLabel << true;
+    QTest::newRow("startshell") << QByteArrayList {"logon", "startshell"} << 50 << shellLabel << true;
+    QTest::newRow("SHELLOK") << QByteArrayList {"logon", "startshell", "SHELLOK"} << 65 << appLabel << true;
+    QTest::newRow("APPSTART hides") << QByteArrayList {"logon", "startshell", "SHELLOK", "APPSTART"} << 100
                                     << doneLabel << false;
-    QTest::newRow("text ends at a zero byte") << QByteArrayList{QByteArray("logon\0tail", 10)} << 30 << shellLabel
-                                              << true;
-    QTest::newRow("line feed after the word") << QByteArrayList{"logon\n"} << 0 << untouched << false;
-    QTest::newRow("capitals") << QByteArrayList{"LOGON"} << 0 << untouched << false;
-    QTest::newRow("word inside a text") << QByteArrayList{"xlogon"} << 0 << untouched << false;
-    QTest::newRow("two words in one read") << QByteArrayList{"logonstartshell"} << 0 << untouched << false;
-    QTest::newRow("close leaves the box") << QByteArrayList{"logon", "close"} << 30 << shellLabel << true;
+    QTest::newRow("text ends at a zero byte")
+        << QByteArrayList {QByteArray("logon\0tail", 10)} << 30 << shellLabel << true;
+    QTest::newRow("line feed after the word") << QByteArrayList {"logon\n"} << 0 << untouched << false;
+    QTest::newRow("capitals") << QByteArrayList {"LOGON"} << 0 << untouched << false;
+    QTest::newRow("word inside a text") << QByteArrayList {"xlogon"} << 0 << untouched << false;
+    QTest::newRow("two words in one read") << QByteArrayList {"logonstartshell"} << 0 << untouched << false;
+    QTest::newRow("close leaves the box") << QByteArrayList {"logon", "close"} << 30 << shellLabel << true;
 }
 
 void TestChannel::progressFollowsMessages()
@@ -184,7 +189,7 @@ void TestChannel::progressFollowsMessages()
 // leave the client as it was.
 void TestChannel::ignoredBeforeLaunchAndWithoutPeer()
 {
-    for (const QByteArray &message : QByteArrayList{"logon", "startshell", "SHELLOK", "APPSTART"})
+    for (const QByteArray &message : QByteArrayList {"logon", "startshell", "SHELLOK", "APPSTART"})
         deliver(*window, statusPort, message);
     QVERIFY(window->findChildren<MessageDialog *>().isEmpty());
 
@@ -217,7 +222,7 @@ void TestChannel::showIconOnce()
     // Placed by the form's own 36 x 32 size, at the lower right of the desktop.
     const QScreen *screen = QGuiApplication::primaryScreen();
     QCOMPARE(floating->pos(),
-             QPoint(screen->virtualGeometry().width() - 36, screen->availableGeometry().height() - 32));
+        QPoint(screen->virtualGeometry().width() - 36, screen->availableGeometry().height() - 32));
 
     deliver(*window, statusPort, "A+8B");
     QCOMPARE(Inspector::floatWindow(*window), floating);

@@ -25,7 +25,8 @@ public:
         page = size_t(sysconf(_SC_PAGESIZE));
         mapped = (size + page - 1) / page * page + page;
         void *memory = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (memory == MAP_FAILED || mprotect(static_cast<char *>(memory) + mapped - page, page, PROT_NONE) != 0)
+        if (memory == MAP_FAILED
+            || mprotect(static_cast<char *>(memory) + mapped - page, page, PROT_NONE) != 0)
             qFatal("cannot map a guarded buffer");
         base = static_cast<char *>(memory);
         // A filler that no routine writes on its own, so untouched bytes stay recognisable.
@@ -121,9 +122,9 @@ void TestCodec::md5Vectors_data()
                                     << QByteArray("f96b697d7cb7938d525a2f31aaf161d0");
     QTest::newRow("alphabet") << QByteArray("abcdefghijklmnopqrstuvwxyz")
                               << QByteArray("c3fcd3d76192e4007dfb496cca67e13b");
-    QTest::newRow("alphanumeric")
-        << QByteArray("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789")
-        << QByteArray("d174ab98d277d9f5a5611c2c9f419d9f");
+    QTest::newRow("alphanumeric") << QByteArray(
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789")
+                                  << QByteArray("d174ab98d277d9f5a5611c2c9f419d9f");
     QTest::newRow("eighty digits") << QByteArray("1234567890").repeated(8)
                                    << QByteArray("57edf4a22be3c955ac49da2e2107b67a");
 }
@@ -187,7 +188,7 @@ void TestCodec::base64Vectors()
 void TestCodec::base64IndexMapsEveryCharacter()
 {
     QCOMPARE(QByteArray(BASE64CODE),
-             QByteArray("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/"));
+        QByteArray("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/"));
     for (int i = 0; i < 64; ++i)
         QCOMPARE(base64_index(BASE64CODE[i]), i);
     // Nothing is rejected: every character outside the alphabet counts as "/".
@@ -202,8 +203,9 @@ void TestCodec::base64deLaxInput_data()
     QTest::newRow("third '=' gives one byte") << QByteArray("QQ==") << QByteArray("A");
     QTest::newRow("third '=' gives one byte whatever the fourth") << QByteArray("QQ=x") << QByteArray("A");
     QTest::newRow("fourth '=' alone gives two bytes") << QByteArray("QUI=") << QByteArray("AB");
-    QTest::newRow("'=' before the last group is 63")
-        << QByteArray("QQ==QUJD") << QByteArray("A\x0f\xff" "ABC");
+    QTest::newRow("'=' before the last group is 63") << QByteArray("QQ==QUJD")
+                                                     << QByteArray("A\x0f\xff"
+                                                                   "ABC");
     QTest::newRow("one trailing character ignored") << QByteArray("QUJDx") << QByteArray("ABC");
     QTest::newRow("three trailing characters ignored") << QByteArray("QUJDQUI") << QByteArray("ABC");
     QTest::newRow("padding of the last whole group despite a tail")
@@ -327,12 +329,12 @@ void TestCodec::ticketDecoders_data()
                                     << QByteArray();
     QTest::newRow("lower-case hex") << QByteArray("5155493d") << QByteArray("QUI=") << QByteArray("\x59\x12")
                                     << QByteArray();
-    QTest::newRow("odd hex: shorter than a group") << QByteArray("515") << QByteArray("QP") << QByteArray()
-                                                   << QByteArray();
+    QTest::newRow("odd hex: shorter than a group")
+        << QByteArray("515") << QByteArray("QP") << QByteArray() << QByteArray();
     // The hex parser refuses these (and says so); what is left is an empty Base64 text.
     QTest::newRow("empty") << QByteArray("") << QByteArray("") << QByteArray() << QByteArray("error\n\n");
-    QTest::newRow("invalid hex gives nothing") << QByteArray("51G5493D") << QByteArray("QU") << QByteArray()
-                                               << QByteArray("error\n\n");
+    QTest::newRow("invalid hex gives nothing")
+        << QByteArray("51G5493D") << QByteArray("QU") << QByteArray() << QByteArray("error\n\n");
 }
 
 void TestCodec::ticketDecoders()
@@ -366,7 +368,7 @@ void TestCodec::ticketRoundTrip()
     // The simulator scrambles the way the broker does; the client must get the text back.
     QProcess simulator;
     simulator.start(QStringLiteral(BROKERSIM_PATH),
-                    {QStringLiteral("--scramble-hex"), text, QStringLiteral("--scramble-b64"), text});
+        {QStringLiteral("--scramble-hex"), text, QStringLiteral("--scramble-b64"), text});
     QVERIFY(simulator.waitForFinished(30000));
     QCOMPARE(simulator.exitCode(), 0);
     const QList<QByteArray> lines = simulator.readAllStandardOutput().split('\n');

@@ -36,7 +36,8 @@ struct MainWindowInspector
     // The activation a double click ends with, without the click before it.
     static void activate(MainWindow &w, int row)
     {
-        w.on_listWidget_activated(w.findChild<QListWidget *>(QStringLiteral("listWidget"))->model()->index(row, 0));
+        w.on_listWidget_activated(
+            w.findChild<QListWidget *>(QStringLiteral("listWidget"))->model()->index(row, 0));
     }
     static MessageDialog *progressDialog(MainWindow &w) { return w.progressDialog; }
     static WinsowDialog *floatWindow(MainWindow &w) { return w.floatWindow; }
@@ -66,20 +67,21 @@ QString md5Text(const QString &text)
 
 // A ticket in the simulator's plain form; it scrambles the credentials and the shell path.
 QByteArray plainTicket(const QByteArray &serverIpType, const QByteArray &sessionId = "S-4711",
-                       const QByteArray &result = "0", const QByteArray &serverAddress = "localhost:3389")
+    const QByteArray &result = "0", const QByteArray &serverAddress = "localhost:3389")
 {
-    return "[result]\nresult=" + result + "\n[Application]\nApp_id=17\nApp_type_mode=1\n[Server]\nServer_address="
-        + serverAddress
+    return "[result]\nresult=" + result
+        + "\n[Application]\nApp_id=17\nApp_type_mode=1\n[Server]\nServer_address=" + serverAddress
         + "\nLogin_user=ann\nLogin_password=Pw-1\nLogin_domain=CORP\nVelShellPath=C:\\Velmar\\velshell.exe\n"
           "ServerIPType="
         + serverIpType + "\n[Farm]\nSessionID=" + sessionId + "\nSessionTTL=3600\n";
 }
 
-QStringList macFreeRdpArguments(const QString &serverIpType, const QString &session = QStringLiteral("S-4711"))
+QStringList macFreeRdpArguments(
+    const QString &serverIpType, const QString &session = QStringLiteral("S-4711"))
 {
     const QString shell = QStringLiteral("C:\\Velmar\\velshell.exe /N:17 /U:") + user + QStringLiteral(" /P:")
         + md5Text(password) + QStringLiteral(" /T:3600 /S:") + serverIpType + shellTail + session;
-    QStringList args{"/u:ann", "/bpp:16bpp", "/size:800x600"};
+    QStringList args {"/u:ann", "/bpp:16bpp", "/size:800x600"};
     if (serverIpType == QLatin1String("2"))
         args << QStringLiteral("/load-balance-info:AGS:") + session;
     args << QStringLiteral("/p:Pw-1") << QStringLiteral("/shell:") + shell;
@@ -90,7 +92,7 @@ QStringList macFreeRdpArguments(const QString &serverIpType, const QString &sess
 
 QStringList rdesktopArguments(const QString &serverIpType, const QString &session = QStringLiteral("S-4711"))
 {
-    QStringList args{"-u", "-f", "ann", "-p", "Pw-1", "-d", "CORP"};
+    QStringList args {"-u", "-f", "ann", "-p", "Pw-1", "-d", "CORP"};
     if (serverIpType == QLatin1String("2"))
         args << QStringLiteral("-y") << session;
     return args << target;
@@ -113,7 +115,8 @@ QList<QJsonObject> readRecord(const QString &path)
 // An argument list as one line of text, so that a failed comparison shows it.
 QString asText(const QStringList &arguments)
 {
-    return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(arguments)).toJson(QJsonDocument::Compact));
+    return QString::fromUtf8(
+        QJsonDocument(QJsonArray::fromStringList(arguments)).toJson(QJsonDocument::Compact));
 }
 
 // The argument lists (asText) the stand-ins recorded at their start, in order.
@@ -122,7 +125,8 @@ QStringList startedWith(const QString &recordPath, const QString &program)
     QStringList starts;
     const QList<QJsonObject> entries = readRecord(recordPath);
     for (const QJsonObject &entry : entries) {
-        if (entry.value(QStringLiteral("program")).toString() == program && entry.contains(QStringLiteral("args")))
+        if (entry.value(QStringLiteral("program")).toString() == program
+            && entry.contains(QStringLiteral("args")))
             starts << asText(entry.value(QStringLiteral("args")).toVariant().toStringList());
     }
     return starts;
@@ -208,7 +212,7 @@ void TestLaunch::initTestCase()
     // The client starts MacFreeRDP from below its executable's folder: here, the test's own,
     // where the build links the staged MacFreeRDP.app.
     QVERIFY(QFileInfo::exists(QCoreApplication::applicationDirPath()
-                              + QStringLiteral("/MacFreeRDP.app/Contents/MacOS/MacFreeRDP")));
+        + QStringLiteral("/MacFreeRDP.app/Contents/MacOS/MacFreeRDP")));
 }
 
 void TestLaunch::init()
@@ -242,11 +246,11 @@ void TestLaunch::login(const QString &type, const QMap<QString, QByteArray> &sce
         QVERIFY(out.open(QIODevice::WriteOnly));
         out.write(file.value());
     }
-    sim = std::make_unique<BrokerSim>(QStringList{"--type", type, "--scenario", scenarioDir});
+    sim = std::make_unique<BrokerSim>(QStringList {"--type", type, "--scenario", scenarioDir});
     QVERIFY(sim->isRunning());
 
-    const ServerInfo chosen{sim->host(), sim->portText(), user, password, QStringLiteral("CORP"),
-                            QStringLiteral("800x600"), QStringLiteral("16"), QStringLiteral("yes")};
+    const ServerInfo chosen {sim->host(), sim->portText(), user, password, QStringLiteral("CORP"),
+        QStringLiteral("800x600"), QStringLiteral("16"), QStringLiteral("yes")};
     ServerInfo first = chosen;
     first.server = QStringLiteral("10.9.9.9");
     first.resolution = QStringLiteral("1024x768");
@@ -261,7 +265,8 @@ void TestLaunch::login(const QString &type, const QMap<QString, QByteArray> &sce
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     window->findChild<QComboBox *>(QStringLiteral("ServercomboBox"))->setCurrentIndex(1);
     QTest::mouseClick(window->findChild<QToolButton *>(QStringLiteral("OK_Button")), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(window->findChild<QListWidget *>(QStringLiteral("listWidget"))->count() > 0, waitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        window->findChild<QListWidget *>(QStringLiteral("listWidget"))->count() > 0, waitMs);
 }
 
 int TestLaunch::rowOf(const QString &appId)
@@ -298,8 +303,8 @@ void TestLaunch::folderOpensInPlace()
     QCOMPARE(rows.size(), 2);
     auto *list = window->findChild<QListWidget *>(QStringLiteral("listWidget"));
     QCOMPARE(list->count(), 2);
-    const QStringList ids{"VM-1101", "VM-1102"}, names{"财务桌面", "行政桌面"};
-    const QStringList icons{"finance.png", "admin.png"}, states{"2", "5"}, servers{"SRV-D", "SRV-E"};
+    const QStringList ids {"VM-1101", "VM-1102"}, names {"财务桌面", "行政桌面"};
+    const QStringList icons {"finance.png", "admin.png"}, states {"2", "5"}, servers {"SRV-D", "SRV-E"};
     for (int row = 0; row < 2; ++row) {
         QCOMPARE(rows.at(row).appId, ids.at(row));
         QCOMPARE(list->item(row)->text(), names.at(row));
@@ -315,11 +320,11 @@ void TestLaunch::folderOpensInPlace()
     Inspector::activate(*window, 1);
     PowerButtons expected;
     QVERIFY(buttonsForStatus(QStringLiteral("5"), &expected));
-    const PowerButtons shown{window->findChild<QToolButton *>(QStringLiteral("poweronButton"))->isEnabled(),
-                             window->findChild<QToolButton *>(QStringLiteral("poweroffButton"))->isEnabled(),
-                             window->findChild<QToolButton *>(QStringLiteral("restartButton"))->isEnabled(),
-                             window->findChild<QToolButton *>(QStringLiteral("hunguptoolButton"))->isEnabled(),
-                             window->findChild<QToolButton *>(QStringLiteral("resumeButton"))->isEnabled()};
+    const PowerButtons shown {window->findChild<QToolButton *>(QStringLiteral("poweronButton"))->isEnabled(),
+        window->findChild<QToolButton *>(QStringLiteral("poweroffButton"))->isEnabled(),
+        window->findChild<QToolButton *>(QStringLiteral("restartButton"))->isEnabled(),
+        window->findChild<QToolButton *>(QStringLiteral("hunguptoolButton"))->isEnabled(),
+        window->findChild<QToolButton *>(QStringLiteral("resumeButton"))->isEnabled()};
     QVERIFY(shown == expected);
 
     // The launch request is the only one since the folder opened.
@@ -335,16 +340,21 @@ void TestLaunch::launchStartsClient_data()
     QTest::addColumn<QString>("request");
     QTest::addColumn<QStringList>("arguments");
 
-    const QString desktopRequest =
-        QStringLiteral("/velagent/agent.xgi?CMD=GETApplication&Language=EN&User=alice&PWD=S3cret&Domain=CORP"
-                       "&Auth_Flag=null&AppID=VM-1001&Computer=Mac&Finger=M7F31C0A2");
-    const QString applicationRequest = QStringLiteral("/RODIDUDO.xgi?CMD=GETApplication&Language=EN&User=alice&PWD=")
-        + md5Text(password) + QStringLiteral("&AuthFlag=&AuthType=0&AppID=APP1001&Computer=Mac&Finger=M9b03f1e");
+    const QString desktopRequest = QStringLiteral(
+        "/velagent/agent.xgi?CMD=GETApplication&Language=EN&User=alice&PWD=S3cret&Domain=CORP"
+        "&Auth_Flag=null&AppID=VM-1001&Computer=Mac&Finger=M7F31C0A2");
+    const QString applicationRequest
+        = QStringLiteral("/RODIDUDO.xgi?CMD=GETApplication&Language=EN&User=alice&PWD=") + md5Text(password)
+        + QStringLiteral("&AuthFlag=&AuthType=0&AppID=APP1001&Computer=Mac&Finger=M9b03f1e");
 
-    QTest::newRow("Desktop, type 2") << "Desktop" << "2" << desktopRequest << rdesktopArguments("2");
-    QTest::newRow("Desktop, type 1") << "Desktop" << "1" << desktopRequest << rdesktopArguments("1");
-    QTest::newRow("Application, type 2") << "Application" << "2" << applicationRequest << macFreeRdpArguments("2");
-    QTest::newRow("Application, type 02") << "Application" << "02" << applicationRequest << macFreeRdpArguments("02");
+    QTest::newRow("Desktop, type 2") << "Desktop"
+                                     << "2" << desktopRequest << rdesktopArguments("2");
+    QTest::newRow("Desktop, type 1") << "Desktop"
+                                     << "1" << desktopRequest << rdesktopArguments("1");
+    QTest::newRow("Application, type 2") << "Application"
+                                         << "2" << applicationRequest << macFreeRdpArguments("2");
+    QTest::newRow("Application, type 02") << "Application"
+                                          << "02" << applicationRequest << macFreeRdpArguments("02");
 }
 
 void TestLaunch::launchStartsClient()
@@ -358,11 +368,13 @@ void TestLaunch::launchStartsClient()
     if (QTest::currentTestFailed())
         return;
     MessageBoxAnswerer answerer;
-    const QString appId = type == QLatin1String("Desktop") ? QStringLiteral("VM-1001") : QStringLiteral("APP1001");
+    const QString appId
+        = type == QLatin1String("Desktop") ? QStringLiteral("VM-1001") : QStringLiteral("APP1001");
     doubleClickRow(rowOf(appId));
 
-    QTRY_COMPARE_WITH_TIMEOUT(launchRequests(*sim), QStringList{request}, waitMs);
-    QTRY_COMPARE_WITH_TIMEOUT(startedWith(recordPath(), programFor(type)), QStringList{asText(arguments)}, waitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(launchRequests(*sim), QStringList {request}, waitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        startedWith(recordPath(), programFor(type)), QStringList {asText(arguments)}, waitMs);
     QVERIFY(answerer.boxes.isEmpty());
 
     // The log shows the launch, but none of the login's or the ticket's secrets.
@@ -391,8 +403,8 @@ void TestLaunch::applicationSessionFollowsChannel()
     QVERIFY(!progress->isVisible());
 
     QTest::mouseClick(Inspector::floatWindow(*window), Qt::LeftButton);
-    const QJsonObject trayIcon{{QStringLiteral("program"), QStringLiteral("MacFreeRDP")},
-                               {QStringLiteral("received"), QStringLiteral("TrayIcon")}};
+    const QJsonObject trayIcon {{QStringLiteral("program"), QStringLiteral("MacFreeRDP")},
+        {QStringLiteral("received"), QStringLiteral("TrayIcon")}};
     QTRY_VERIFY_WITH_TIMEOUT(readRecord(recordPath()).contains(trayIcon), waitMs);
 }
 
@@ -408,7 +420,8 @@ void TestLaunch::hostileTicketStaysInArguments()
     QFETCH(QString, type);
 
     const QString canary = env->path(QStringLiteral("canary"));
-    const QString run = QStringLiteral("$(touch ") + canary + QStringLiteral(") `touch ") + canary + QLatin1Char('`');
+    const QString run
+        = QStringLiteral("$(touch ") + canary + QStringLiteral(") `touch ") + canary + QLatin1Char('`');
     const QString ticketUser = QStringLiteral("ann \"o'neil\" /drive:home,/");
     const QString ticketPassword = QStringLiteral("p; rm -rf ~; ") + run + QStringLiteral(" \"q\" & x");
     const QString domain = QStringLiteral("CORP /drive:x,/etc -y");
@@ -419,28 +432,30 @@ void TestLaunch::hostileTicketStaysInArguments()
     quotedSession.replace(QLatin1Char('"'), QLatin1String("\\\""));
     const QByteArray ticket = "[result]\nresult=0\n[Application]\nApp_id=17\n[Server]\n"
                               "Server_address=localhost:3389\nLogin_user="
-        + ticketUser.toUtf8() + "\nLogin_password=" + ticketPassword.toUtf8() + "\nLogin_domain=" + domain.toUtf8()
-        + "\nVelShellPath=" + shell.toUtf8() + "\nServerIPType=2\n[Farm]\nSessionID=\"" + quotedSession.toUtf8()
-        + "\"\nSessionTTL=3600\n";
+        + ticketUser.toUtf8() + "\nLogin_password=" + ticketPassword.toUtf8()
+        + "\nLogin_domain=" + domain.toUtf8() + "\nVelShellPath=" + shell.toUtf8()
+        + "\nServerIPType=2\n[Farm]\nSessionID=\"" + quotedSession.toUtf8() + "\"\nSessionTTL=3600\n";
 
     login(type, {{QStringLiteral("ticket.ini"), ticket}});
     if (QTest::currentTestFailed())
         return;
     MessageBoxAnswerer answerer;
-    Inspector::activate(*window, rowOf(type == QLatin1String("Desktop") ? QStringLiteral("VM-1001")
-                                                                       : QStringLiteral("APP1001")));
+    Inspector::activate(*window,
+        rowOf(type == QLatin1String("Desktop") ? QStringLiteral("VM-1001") : QStringLiteral("APP1001")));
 
     QStringList expected;
     if (type == QLatin1String("Desktop")) {
-        expected = QStringList{"-u", "-f", ticketUser, "-p", ticketPassword, "-d", domain, "-y", session, target};
+        expected
+            = QStringList {"-u", "-f", ticketUser, "-p", ticketPassword, "-d", domain, "-y", session, target};
     } else {
-        expected = QStringList{"/u:" + ticketUser, "/bpp:16bpp", "/size:800x600",
-                               "/load-balance-info:AGS:" + session, "/p:" + ticketPassword,
-                               "/shell:" + shell + " /N:17 /U:alice /P:" + md5Text(password) + " /T:3600 /S:2"
-                                   + shellTail + session,
-                               "/v:" + target};
+        expected = QStringList {"/u:" + ticketUser, "/bpp:16bpp", "/size:800x600",
+            "/load-balance-info:AGS:" + session, "/p:" + ticketPassword,
+            "/shell:" + shell + " /N:17 /U:alice /P:" + md5Text(password) + " /T:3600 /S:2" + shellTail
+                + session,
+            "/v:" + target};
     }
-    QTRY_COMPARE_WITH_TIMEOUT(startedWith(recordPath(), programFor(type)), QStringList{asText(expected)}, waitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        startedWith(recordPath(), programFor(type)), QStringList {asText(expected)}, waitMs);
     QVERIFY(answerer.boxes.isEmpty());
     QVERIFY(!QFileInfo::exists(canary));
 }
@@ -458,9 +473,10 @@ void TestLaunch::badTicketStartsNothing_data()
         const char *name = type == QLatin1String("Desktop") ? "Desktop" : "Application";
         QTest::addRow("%s, refused", name) << type << plainTicket("2", "S-bad", "1") << refused << true;
         QTest::addRow("%s, result missing", name) << type << plainTicket("2", "S-bad", "") << refused << true;
-        QTest::addRow("%s, empty address", name) << type << plainTicket("2", "S-bad", "0", "") << noDesktop << true;
-        QTest::addRow("%s, no colon", name) << type << plainTicket("2", "S-bad", "0", "localhost") << noDesktop
-                                            << true;
+        QTest::addRow("%s, empty address", name)
+            << type << plainTicket("2", "S-bad", "0", "") << noDesktop << true;
+        QTest::addRow("%s, no colon", name)
+            << type << plainTicket("2", "S-bad", "0", "localhost") << noDesktop << true;
         // The client keeps running; the warning names the host.
         QTest::addRow("%s, unresolvable host", name)
             << type << plainTicket("2", "S-bad", "0", "no-such-host.invalid:3389")
@@ -478,8 +494,9 @@ void TestLaunch::badTicketStartsNothing()
     const bool desktop = type == QLatin1String("Desktop");
     const QString bad = desktop ? QStringLiteral("VM-1001") : QStringLiteral("APP1001");
     const QString good = desktop ? QStringLiteral("VM-1002") : QStringLiteral("APP1002");
-    login(type, {{QStringLiteral("ticket-%1.ini").arg(bad), ticket},
-                 {QStringLiteral("ticket-%1.ini").arg(good), plainTicket("2", "S-good")}});
+    login(type,
+        {{QStringLiteral("ticket-%1.ini").arg(bad), ticket},
+            {QStringLiteral("ticket-%1.ini").arg(good), plainTicket("2", "S-good")}});
     if (QTest::currentTestFailed())
         return;
     MessageBoxAnswerer answerer;
@@ -492,8 +509,10 @@ void TestLaunch::badTicketStartsNothing()
 
     // The next launch works, and it is the only program started.
     Inspector::activate(*window, rowOf(good));
-    const QStringList expected = desktop ? rdesktopArguments("2", "S-good") : macFreeRdpArguments("2", "S-good");
-    QTRY_COMPARE_WITH_TIMEOUT(startedWith(recordPath(), programFor(type)), QStringList{asText(expected)}, waitMs);
+    const QStringList expected
+        = desktop ? rdesktopArguments("2", "S-good") : macFreeRdpArguments("2", "S-good");
+    QTRY_COMPARE_WITH_TIMEOUT(
+        startedWith(recordPath(), programFor(type)), QStringList {asText(expected)}, waitMs);
     QCOMPARE(answerer.boxes.size(), 1);
 }
 
@@ -509,10 +528,11 @@ void TestLaunch::unsafeAppIdRefused()
 {
     QFETCH(QString, appId);
 
-    const QByteArray appList = "[AppList_NULL]\nAPP0=Bad\nAPP1=Good\n[Bad]\nico_name=bad.png\nname=Bad\napp_id="
-        + appId.toUtf8() + "\n[Good]\nico_name=good.png\nname=Good\napp_id=GOOD1\n";
-    login(QStringLiteral("Desktop"), {{QStringLiteral("applist.ini"), appList},
-                                      {QStringLiteral("ticket.ini"), plainTicket("2")}});
+    const QByteArray appList
+        = "[AppList_NULL]\nAPP0=Bad\nAPP1=Good\n[Bad]\nico_name=bad.png\nname=Bad\napp_id=" + appId.toUtf8()
+        + "\n[Good]\nico_name=good.png\nname=Good\napp_id=GOOD1\n";
+    login(QStringLiteral("Desktop"),
+        {{QStringLiteral("applist.ini"), appList}, {QStringLiteral("ticket.ini"), plainTicket("2")}});
     if (QTest::currentTestFailed())
         return;
     MessageBoxAnswerer answerer;
@@ -532,8 +552,9 @@ void TestLaunch::unsafeAppIdRefused()
 // Two launches outstanding at once: each reply lands in its own file and starts its own session.
 void TestLaunch::outstandingLaunchesKeepTheirReplyFiles()
 {
-    login(QStringLiteral("Desktop"), {{QStringLiteral("ticket-VM-1001.ini"), plainTicket("2", "S-1001")},
-                                      {QStringLiteral("ticket-VM-1002.ini"), plainTicket("2", "S-1002")}});
+    login(QStringLiteral("Desktop"),
+        {{QStringLiteral("ticket-VM-1001.ini"), plainTicket("2", "S-1001")},
+            {QStringLiteral("ticket-VM-1002.ini"), plainTicket("2", "S-1002")}});
     if (QTest::currentTestFailed())
         return;
     MessageBoxAnswerer answerer;
@@ -544,11 +565,12 @@ void TestLaunch::outstandingLaunchesKeepTheirReplyFiles()
     const QStringList starts = startedWith(recordPath(), QStringLiteral("rdesktop2"));
     QVERIFY(starts.contains(asText(rdesktopArguments("2", "S-1001"))));
     QVERIFY(starts.contains(asText(rdesktopArguments("2", "S-1002"))));
-    QCOMPARE(readLaunchTicket(env->sharedFolder() + QStringLiteral("VM-1001.ini")).sessionId, QStringLiteral("S-1001"));
-    QCOMPARE(readLaunchTicket(env->sharedFolder() + QStringLiteral("VM-1002.ini")).sessionId, QStringLiteral("S-1002"));
+    QCOMPARE(readLaunchTicket(env->sharedFolder() + QStringLiteral("VM-1001.ini")).sessionId,
+        QStringLiteral("S-1001"));
+    QCOMPARE(readLaunchTicket(env->sharedFolder() + QStringLiteral("VM-1002.ini")).sessionId,
+        QStringLiteral("S-1002"));
     QVERIFY(answerer.boxes.isEmpty());
 }
-
 
 // A folder and an entry whose broker names were both refused stay what they are: the folder
 // opens, the entry launches.
@@ -557,8 +579,8 @@ void TestLaunch::refusedNamesKeepRowsApart()
     const QByteArray appList = "[DirList]\nDIR0=../evil\n[../evil]\napplist=EvilApps\nid=F666\nname=Evil\n"
                                "[EvilApps]\nAPP0=Inner\n[Inner]\nico_name=inner.png\nname=Inner\napp_id=IN1\n"
                                "[AppList_NULL]\nAPP0=Up\n[Up]\nico_name=../x.png\nname=Up\napp_id=VM-1001\n";
-    login(QStringLiteral("Desktop"), {{QStringLiteral("applist.ini"), appList},
-                                      {QStringLiteral("ticket.ini"), plainTicket("2")}});
+    login(QStringLiteral("Desktop"),
+        {{QStringLiteral("applist.ini"), appList}, {QStringLiteral("ticket.ini"), plainTicket("2")}});
     if (QTest::currentTestFailed())
         return;
     MessageBoxAnswerer answerer;

@@ -38,8 +38,8 @@ using Inspector = MainWindowInspector;
 
 namespace {
 
-const char *const powerButtonNames[] = {"poweronButton", "poweroffButton", "restartButton", "hunguptoolButton",
-                                        "resumeButton"};
+const char *const powerButtonNames[]
+    = {"poweronButton", "poweroffButton", "restartButton", "hunguptoolButton", "resumeButton"};
 
 QByteArray gbk(const char *utf8)
 {
@@ -75,8 +75,8 @@ QImage noiseImage(int size)
 
 // An entry group of an application list.
 QByteArray entry(const QByteArray &group, const QByteArray &icon, const QByteArray &iconName,
-                 const QByteArray &name, const QByteArray &appId, const QByteArray &status = {},
-                 const QByteArray &serverId = {})
+    const QByteArray &name, const QByteArray &appId, const QByteArray &status = {},
+    const QByteArray &serverId = {})
 {
     QByteArray text = '[' + group + "]\nico=" + icon.toHex() + "\nico_name=" + iconName + "\nname=" + name
         + "\napp_id=" + appId + '\n';
@@ -97,7 +97,8 @@ QString buttonStates(MainWindow &w)
 {
     QString states;
     for (const char *name : powerButtonNames)
-        states += w.findChild<QToolButton *>(QLatin1String(name))->isEnabled() ? QLatin1Char('E') : QLatin1Char('D');
+        states += w.findChild<QToolButton *>(QLatin1String(name))->isEnabled() ? QLatin1Char('E')
+                                                                               : QLatin1Char('D');
     return states;
 }
 
@@ -121,7 +122,7 @@ class LoginFixture
 {
 public:
     explicit LoginFixture(const QStringList &simArguments = {})
-        : sim(QStringList{QStringLiteral("--scenario"), scenario.path()} + simArguments)
+        : sim(QStringList {QStringLiteral("--scenario"), scenario.path()} + simArguments)
     {
     }
 
@@ -134,8 +135,8 @@ public:
 
     ServerInfo profile() const
     {
-        return {sim.host(), sim.portText(), QStringLiteral("demo"), QStringLiteral("Secret42"), QStringLiteral("CORP"),
-                QStringLiteral("1024x768"), QStringLiteral("24"), QStringLiteral("yes")};
+        return {sim.host(), sim.portText(), QStringLiteral("demo"), QStringLiteral("Secret42"),
+            QStringLiteral("CORP"), QStringLiteral("1024x768"), QStringLiteral("24"), QStringLiteral("yes")};
     }
 
     MainWindow &open(const QList<ServerInfo> &profiles)
@@ -148,8 +149,7 @@ public:
 
     MainWindow &open() { return open({profile()}); }
 
-    template<typename T = QToolButton>
-    T *widget(const char *name) const
+    template<typename T = QToolButton> T *widget(const char *name) const
     {
         return window->findChild<T *>(QLatin1String(name));
     }
@@ -161,7 +161,8 @@ public:
     void clickRow(int row)
     {
         QListWidget *rows = list();
-        QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualItemRect(rows->item(row)).center());
+        QTest::mouseClick(
+            rows->viewport(), Qt::LeftButton, {}, rows->visualItemRect(rows->item(row)).center());
     }
 
     void activateRow(int row)
@@ -180,8 +181,8 @@ public:
 
 const QByteArray desktopListTarget = "/velagent/agent.xgi?CMD=GETAppList&Language=EN&User=demo&PWD=Secret42"
                                      "&Domain=CORP&AuthFlag=&AuthType=0&Policy=1,n,n,y,n";
-const QString brokerWarning =
-    QStringLiteral("the server is abnormity, can't connect this server,change one other please!");
+const QString brokerWarning
+    = QStringLiteral("the server is abnormity, can't connect this server,change one other please!");
 
 } // namespace
 
@@ -220,21 +221,31 @@ void TestLogin::loginRequestsAndLabel_data()
 
     const QString longUser = QString(150, QLatin1Char('u'));
     const QString longPassword = QString(200, QLatin1Char('p'));
-    QTest::newRow("Desktop") << "Desktop" << "127.0.0.1" << "demo" << "Secret42" << desktopListTarget;
-    QTest::newRow("Desktop, address with scheme")
-        << "Desktop" << "http://127.0.0.1" << "demo" << "Secret42" << desktopListTarget;
+    QTest::newRow("Desktop") << "Desktop"
+                             << "127.0.0.1"
+                             << "demo"
+                             << "Secret42" << desktopListTarget;
+    QTest::newRow("Desktop, address with scheme") << "Desktop"
+                                                  << "http://127.0.0.1"
+                                                  << "demo"
+                                                  << "Secret42" << desktopListTarget;
     QTest::newRow("Desktop, long credentials")
-        << "Desktop" << "127.0.0.1" << longUser << longPassword
-        << QByteArray("/velagent/agent.xgi?CMD=GETAppList&Language=EN&User=" + longUser.toLatin1() + "&PWD="
-                      + longPassword.toLatin1() + "&Domain=CORP&AuthFlag=&AuthType=0&Policy=1,n,n,y,n");
-    QTest::newRow("Application")
-        << "Application" << "127.0.0.1" << "demo" << "Secret42"
-        << QByteArray("/velagent/agent.xgi?CMD=GETAppList&Language=EN&User=demo&PWD=" + md5Text("Secret42").toLatin1()
-                      + "&AuthFlag=&AuthType=0&Policy=1,n,n,y,n%20HTTP/1.1");
+        << "Desktop"
+        << "127.0.0.1" << longUser << longPassword
+        << QByteArray("/velagent/agent.xgi?CMD=GETAppList&Language=EN&User=" + longUser.toLatin1()
+               + "&PWD=" + longPassword.toLatin1() + "&Domain=CORP&AuthFlag=&AuthType=0&Policy=1,n,n,y,n");
+    QTest::newRow("Application") << "Application"
+                                 << "127.0.0.1"
+                                 << "demo"
+                                 << "Secret42"
+                                 << QByteArray("/velagent/agent.xgi?CMD=GETAppList&Language=EN&User=demo&PWD="
+                                        + md5Text("Secret42").toLatin1()
+                                        + "&AuthFlag=&AuthType=0&Policy=1,n,n,y,n%20HTTP/1.1");
     QTest::newRow("Application, long credentials")
-        << "Application" << "127.0.0.1" << longUser << longPassword
+        << "Application"
+        << "127.0.0.1" << longUser << longPassword
         << QByteArray("/velagent/agent.xgi?CMD=GETAppList&Language=EN&User=" + longUser.toLatin1() + "&PWD="
-                      + md5Text(longPassword).toLatin1() + "&AuthFlag=&AuthType=0&Policy=1,n,n,y,n%20HTTP/1.1");
+               + md5Text(longPassword).toLatin1() + "&AuthFlag=&AuthType=0&Policy=1,n,n,y,n%20HTTP/1.1");
 }
 
 void TestLogin::loginRequestsAndLabel()
@@ -246,8 +257,8 @@ void TestLogin::loginRequestsAndLabel()
     QFETCH(QByteArray, listTarget);
 
     // The simulator only lists for these credentials: the list arrives only if they arrived whole.
-    LoginFixture f({QStringLiteral("--type"), type, QStringLiteral("--user"), user, QStringLiteral("--password"),
-                    password});
+    LoginFixture f({QStringLiteral("--type"), type, QStringLiteral("--user"), user,
+        QStringLiteral("--password"), password});
     ServerInfo profile = f.profile();
     profile.server = server;
     profile.userName = user;
@@ -257,7 +268,8 @@ void TestLogin::loginRequestsAndLabel()
     f.pressLogin();
     QTRY_VERIFY_WITH_TIMEOUT(f.widget("OK_Button")->isEnabled(), 10000);
 
-    QCOMPARE(f.sim.requests(), (QStringList{QStringLiteral("/config.txt"), QString::fromLatin1(listTarget)}));
+    QCOMPARE(
+        f.sim.requests(), (QStringList {QStringLiteral("/config.txt"), QString::fromLatin1(listTarget)}));
     QCOMPARE(f.list()->count(), 5);
     QCOMPARE(answerer.boxes.size(), 0);
     QCOMPARE(f.tabs()->currentIndex(), 1);
@@ -265,7 +277,7 @@ void TestLogin::loginRequestsAndLabel()
     QVERIFY(!waitBoxShown(w));
     QCOMPARE(Inspector::logonDone(w), 1);
     QCOMPARE(f.widget<QLabel>("AppListlabel")->text(),
-             QStringLiteral("用户: ") + user + QStringLiteral("\t\n服务器: \t\n") + server);
+        QStringLiteral("用户: ") + user + QStringLiteral("\t\n服务器: \t\n") + server);
     QCOMPARE(powerButtonsVisible(w), type == QLatin1String("Desktop"));
 }
 
@@ -277,16 +289,20 @@ void TestLogin::listRowsAndIcons()
     const QByteArray largeIcon = pngOf(noiseImage(96));
     QVERIFY(largeIcon.size() > 5000);
     f.writeScenario(QStringLiteral("applist.ini"),
-                    "[DirList]\nDIR0=Office\nDIR1=Tools\n"
-                    "[Office]\napplist=OfficeApps\nid=F001\nname=" + gbk("办公软件") + "\n"
-                    "[Tools]\napplist=ToolsApps\nid=F002\nname=" + gbk("工具") + "\n"
-                    "[OfficeApps]\nAPP0=Writer\n[ToolsApps]\nAPP0=Browser\n"
-                    "[AppList_NULL]\nAPP0=Desk1\nAPP1=Design\nAPP2=Broken\n"
-                    + entry("Writer", smallIcon, "writer.png", gbk("文字处理"), "APP1101")
-                    + entry("Browser", smallIcon, "browser.png", gbk("浏览器"), "APP1201")
-                    + entry("Desk1", smallIcon, "desk1.png", gbk("财务桌面"), "VM-1001", "1", "SRV-A")
-                    + entry("Design", largeIcon, "design.png", gbk("设计工作站"), "VM-1002", "2", "SRV-B")
-                    + entry("Broken", "not an image", "broken.png", gbk("测试桌面"), "VM-1003", "4", "SRV-C"));
+        "[DirList]\nDIR0=Office\nDIR1=Tools\n"
+        "[Office]\napplist=OfficeApps\nid=F001\nname="
+            + gbk("办公软件")
+            + "\n"
+              "[Tools]\napplist=ToolsApps\nid=F002\nname="
+            + gbk("工具")
+            + "\n"
+              "[OfficeApps]\nAPP0=Writer\n[ToolsApps]\nAPP0=Browser\n"
+              "[AppList_NULL]\nAPP0=Desk1\nAPP1=Design\nAPP2=Broken\n"
+            + entry("Writer", smallIcon, "writer.png", gbk("文字处理"), "APP1101")
+            + entry("Browser", smallIcon, "browser.png", gbk("浏览器"), "APP1201")
+            + entry("Desk1", smallIcon, "desk1.png", gbk("财务桌面"), "VM-1001", "1", "SRV-A")
+            + entry("Design", largeIcon, "design.png", gbk("设计工作站"), "VM-1002", "2", "SRV-B")
+            + entry("Broken", "not an image", "broken.png", gbk("测试桌面"), "VM-1003", "4", "SRV-C"));
     MainWindow &w = f.open();
     MessageBoxAnswerer answerer;
     f.pressLogin();
@@ -294,9 +310,9 @@ void TestLogin::listRowsAndIcons()
     QCOMPARE(answerer.boxes.size(), 0);
 
     const QList<pixinfo> &records = Inspector::pixList(w);
-    const QStringList texts{QStringLiteral("办公软件"), QStringLiteral("工具"), QStringLiteral("财务桌面"),
-                            QStringLiteral("设计工作站"), QStringLiteral("测试桌面")};
-    const QStringList ids{"F001", "F002", "VM-1001", "VM-1002", "VM-1003"};
+    const QStringList texts {QStringLiteral("办公软件"), QStringLiteral("工具"), QStringLiteral("财务桌面"),
+        QStringLiteral("设计工作站"), QStringLiteral("测试桌面")};
+    const QStringList ids {"F001", "F002", "VM-1001", "VM-1002", "VM-1003"};
     QCOMPARE(f.list()->count(), 5);
     QCOMPARE(records.size(), 5);
     for (int row = 0; row < 5; ++row) {
@@ -390,22 +406,22 @@ void TestLogin::hostileNames()
     LoginFixture f;
     const QByteArray icon = pngOf(filledImage(16, qRgb(0xc9, 0xa6, 0x6b)));
     f.writeScenario(QStringLiteral("applist.ini"),
-                    "[DirList]\nDIR0=../evil\nDIR1=a/b\n"
-                    "[../evil]\napplist=EvilApps\nid=F666\nname=Evil\n"
-                    "[a/b]\napplist=SubApps\nid=F667\nname=Sub\n"
-                    "[EvilApps]\nAPP0=Inner\n"
-                    "[AppList_NULL]\nAPP0=Up\nAPP1=Down\nAPP2=Back\n"
-                    + entry("Inner", icon, "../../inner.png", "Inner", "APP9")
-                    + entry("Up", icon, "../x.png", "Up", "VM-1001", "1", "SRV-A")
-                    + entry("Down", icon, "a/b.png", "Down", "VM-1002", "2", "SRV-B")
-                    + entry("Back", icon, "..\\y.png", "Back", "VM-1003", "3", "SRV-C"));
+        "[DirList]\nDIR0=../evil\nDIR1=a/b\n"
+        "[../evil]\napplist=EvilApps\nid=F666\nname=Evil\n"
+        "[a/b]\napplist=SubApps\nid=F667\nname=Sub\n"
+        "[EvilApps]\nAPP0=Inner\n"
+        "[AppList_NULL]\nAPP0=Up\nAPP1=Down\nAPP2=Back\n"
+            + entry("Inner", icon, "../../inner.png", "Inner", "APP9")
+            + entry("Up", icon, "../x.png", "Up", "VM-1001", "1", "SRV-A")
+            + entry("Down", icon, "a/b.png", "Down", "VM-1002", "2", "SRV-B")
+            + entry("Back", icon, "..\\y.png", "Back", "VM-1003", "3", "SRV-C"));
     MainWindow &w = f.open();
     MessageBoxAnswerer answerer;
     f.pressLogin();
     QTRY_VERIFY_WITH_TIMEOUT(f.widget("OK_Button")->isEnabled(), 10000);
 
     QCOMPARE(f.list()->count(), 5);
-    const QStringList texts{"Evil", "Sub", "Up", "Down", "Back"};
+    const QStringList texts {"Evil", "Sub", "Up", "Down", "Back"};
     for (int row = 0; row < 5; ++row) {
         QCOMPARE(f.list()->item(row)->text(), texts.at(row));
         QCOMPARE(Inspector::pixList(w).at(row).index, row);
@@ -417,8 +433,9 @@ void TestLogin::hostileNames()
     while (files.hasNext()) {
         const QFileInfo file(files.next());
         QVERIFY2(file.absolutePath() == shared || file.absolutePath() == work, qPrintable(file.filePath()));
-        QVERIFY2(!file.fileName().endsWith(QLatin1String(".png")) && !file.fileName().endsWith(QLatin1String(".bmp")),
-                 qPrintable(file.filePath()));
+        QVERIFY2(!file.fileName().endsWith(QLatin1String(".png"))
+                && !file.fileName().endsWith(QLatin1String(".bmp")),
+            qPrintable(file.filePath()));
     }
     QCOMPARE(answerer.boxes.size(), 0);
 }
@@ -452,11 +469,16 @@ void TestLogin::judgestatusTable_data()
     QTest::addColumn<QString>("buttons"); // poweron, poweroff, restart, hungup, resume
 
     const QString unchanged = QStringLiteral("EDEDE");
-    QTest::newRow("1") << "1" << "EDDDD";
-    QTest::newRow("2") << "2" << "DEEEE";
-    QTest::newRow("3") << "3" << "DEEEE";
-    QTest::newRow("4") << "4" << "EEEED";
-    QTest::newRow("5") << "5" << "DEDDD";
+    QTest::newRow("1") << "1"
+                       << "EDDDD";
+    QTest::newRow("2") << "2"
+                       << "DEEEE";
+    QTest::newRow("3") << "3"
+                       << "DEEEE";
+    QTest::newRow("4") << "4"
+                       << "EEEED";
+    QTest::newRow("5") << "5"
+                       << "DEDDD";
     QTest::newRow("blank before 1") << " 1" << unchanged;
     QTest::newRow("01") << "01" << unchanged;
     QTest::newRow("empty") << "" << unchanged;
@@ -486,11 +508,14 @@ void TestLogin::brokerFailures_data()
     QTest::addColumn<int>("timeout");
 
     QTest::newRow("unreachable") << QStringList() << QByteArray() << true << 0;
-    QTest::newRow("connection dropped") << QStringList{"--misbehave", "drop:config"} << QByteArray() << false << 0;
-    QTest::newRow("HTTP error") << QStringList{"--misbehave", "http500:config"} << QByteArray() << false << 0;
-    QTest::newRow("silent") << QStringList{"--misbehave", "delay=600000:config"} << QByteArray() << false << 1000;
-    QTest::newRow("no VirtulType") << QStringList() << QByteArray("[info]\nAgentPage=velagent/agent.xgi\n") << false
-                                   << 0;
+    QTest::newRow("connection dropped")
+        << QStringList {"--misbehave", "drop:config"} << QByteArray() << false << 0;
+    QTest::newRow("HTTP error") << QStringList {"--misbehave", "http500:config"} << QByteArray() << false
+                                << 0;
+    QTest::newRow("silent") << QStringList {"--misbehave", "delay=600000:config"} << QByteArray() << false
+                            << 1000;
+    QTest::newRow("no VirtulType") << QStringList() << QByteArray("[info]\nAgentPage=velagent/agent.xgi\n")
+                                   << false << 0;
 }
 
 void TestLogin::brokerFailures()
@@ -527,20 +552,21 @@ void TestLogin::brokerFailures()
     // Qt itself sends a request again once when its connection closes without an answer.
     QStringList sent = f.sim.requests();
     sent.removeDuplicates();
-    QCOMPARE(sent, brokerDown ? QStringList() : QStringList{QStringLiteral("/config.txt")});
+    QCOMPARE(sent, brokerDown ? QStringList() : QStringList {QStringLiteral("/config.txt")});
 }
 
 // "desktop" is neither form: no list request, an empty list, and no message that fits no type.
 void TestLogin::typeInOtherLetterCase()
 {
     LoginFixture f;
-    f.writeScenario(QStringLiteral("config.txt"), "[info]\nVirtulType=desktop\nAgentPage=velagent/agent.xgi\n");
+    f.writeScenario(
+        QStringLiteral("config.txt"), "[info]\nVirtulType=desktop\nAgentPage=velagent/agent.xgi\n");
     MainWindow &w = f.open();
     MessageBoxAnswerer answerer;
     f.pressLogin();
     QTRY_VERIFY_WITH_TIMEOUT(f.widget("OK_Button")->isEnabled(), 10000);
 
-    QCOMPARE(f.sim.requests(), QStringList{QStringLiteral("/config.txt")});
+    QCOMPARE(f.sim.requests(), QStringList {QStringLiteral("/config.txt")});
     QCOMPARE(f.list()->count(), 0);
     QVERIFY(Inspector::pixList(w).isEmpty());
     QVERIFY(!waitBoxShown(w));
@@ -567,7 +593,7 @@ void TestLogin::httpsAddressKept()
     QCOMPARE(Inspector::serverUrl(w), QStringLiteral("https://127.0.0.1"));
     QTRY_VERIFY_WITH_TIMEOUT(f.widget("OK_Button")->isEnabled(), 10000);
 
-    QCOMPARE(answerer.texts(), QStringList{brokerWarning});
+    QCOMPARE(answerer.texts(), QStringList {brokerWarning});
     QVERIFY(!waitBoxShown(w));
     QCOMPARE(Inspector::logonDone(w), 0);
     QCOMPARE(f.sim.requests(), QStringList());
@@ -585,10 +611,10 @@ void TestLogin::pendingLogin()
     ShowTextDialog *box = Inspector::waitDialog(w);
     QVERIFY(box && box->isVisible());
     QCOMPARE(box->findChild<QLabel *>(QStringLiteral("label"))->text(),
-             QStringLiteral("正在登陆： 127.0.0.1:") + f.sim.portText() + QStringLiteral("\n请稍等..."));
+        QStringLiteral("正在登陆： 127.0.0.1:") + f.sim.portText() + QStringLiteral("\n请稍等..."));
     f.tabs()->setCurrentIndex(1);
     QCOMPARE(f.tabs()->currentIndex(), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(f.sim.requests(), QStringList{QStringLiteral("/config.txt")}, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(f.sim.requests(), QStringList {QStringLiteral("/config.txt")}, 10000);
     QCOMPARE(answerer.boxes.size(), 0);
 }
 
@@ -597,10 +623,14 @@ void TestLogin::validation_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("no server") << "LServerEdit" << "请设置服务器和端口号！！！";
-    QTest::newRow("no port") << "PortlineEdit" << "请设置服务器和端口号！！！";
-    QTest::newRow("no user name") << "LNameEdit" << "请输入用户名和密码！！！";
-    QTest::newRow("no password") << "LPasswdEdit" << "请输入用户名和密码！！！";
+    QTest::newRow("no server") << "LServerEdit"
+                               << "请设置服务器和端口号！！！";
+    QTest::newRow("no port") << "PortlineEdit"
+                             << "请设置服务器和端口号！！！";
+    QTest::newRow("no user name") << "LNameEdit"
+                                  << "请输入用户名和密码！！！";
+    QTest::newRow("no password") << "LPasswdEdit"
+                                 << "请输入用户名和密码！！！";
 }
 
 // A form that cannot log in sends nothing, and still empties the list of the last login.
@@ -651,8 +681,10 @@ void TestLogin::emptyListOnFirstLogin_data()
     QTest::addColumn<QString>("type");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("Desktop") << "Desktop" << "没有找到桌面！！！";
-    QTest::newRow("Application") << "Application" << "用户名密码错误！！！";
+    QTest::newRow("Desktop") << "Desktop"
+                             << "没有找到桌面！！！";
+    QTest::newRow("Application") << "Application"
+                                 << "用户名密码错误！！！";
 }
 
 // The broker refuses the credentials with an empty list: the first login of the run already gets
@@ -663,7 +695,7 @@ void TestLogin::emptyListOnFirstLogin()
     QFETCH(QString, message);
 
     LoginFixture f({QStringLiteral("--type"), type, QStringLiteral("--user"), QStringLiteral("demo"),
-                    QStringLiteral("--password"), QStringLiteral("Other")});
+        QStringLiteral("--password"), QStringLiteral("Other")});
     MainWindow &w = f.open();
     MessageBoxAnswerer answerer;
     f.pressLogin();

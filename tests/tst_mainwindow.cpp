@@ -59,8 +59,7 @@ QAction *action(MainWindow &w, const char *name)
 }
 
 // The dialogs of one class that are alive right now, whoever their parent is.
-template <typename Dialog>
-QList<Dialog *> liveDialogs()
+template<typename Dialog> QList<Dialog *> liveDialogs()
 {
     QList<Dialog *> found;
     const QWidgetList widgets = QApplication::allWidgets();
@@ -142,11 +141,12 @@ void TestMainWindow::loginTabShowsExactlyItsWidgets()
     QCOMPARE(tabs->currentWidget(), tab);
 
     QCOMPARE(childNames(tab, true),
-             sorted({"label_pic", "label_12", "ServercomboBox", "set_Button", "label", "LNameEdit", "label_2",
-                     "LPasswdEdit", "domainlabel", "domainEdit", "checkBox", "checkBox_auto", "OK_Button"}));
+        sorted({"label_pic", "label_12", "ServercomboBox", "set_Button", "label", "LNameEdit", "label_2",
+            "LPasswdEdit", "domainlabel", "domainEdit", "checkBox", "checkBox_auto", "OK_Button"}));
     QCOMPARE(childNames(tab, false),
-             sorted({"ServertableWidget", "add_Button", "update_Button", "delete_Button", "rescomboBox", "reslabel",
-                     "depthcomboBox", "depthlabel", "line", "LServerEdit", "PortlineEdit", "label_3", "label_4"}));
+        sorted(
+            {"ServertableWidget", "add_Button", "update_Button", "delete_Button", "rescomboBox", "reslabel",
+                "depthcomboBox", "depthlabel", "line", "LServerEdit", "PortlineEdit", "label_3", "label_4"}));
     QVERIFY(!w.findChild<QLineEdit *>(QStringLiteral("LServerEdit"))->isEnabled());
     QCOMPARE(w.findChild<QLineEdit *>(QStringLiteral("LPasswdEdit"))->echoMode(), QLineEdit::Password);
 }
@@ -156,8 +156,9 @@ void TestMainWindow::applicationTabHidesBackAndPowerButtons()
     QWidget *page = window->findChild<QWidget *>(QStringLiteral("tab_2"));
     QVERIFY(page);
     QCOMPARE(childNames(page, true), sorted({"listWidget", "AppListlabel", "label_10"}));
-    QCOMPARE(childNames(page, false), sorted({"BackButton", "poweronButton", "poweroffButton", "restartButton",
-                                              "hunguptoolButton", "resumeButton"}));
+    QCOMPARE(childNames(page, false),
+        sorted({"BackButton", "poweronButton", "poweroffButton", "restartButton", "hunguptoolButton",
+            "resumeButton"}));
 }
 
 void TestMainWindow::titleTabsAndStatusBar()
@@ -218,14 +219,13 @@ void TestMainWindow::menuActionsInOrder()
 
 void TestMainWindow::focusChainFollowsTheFormOrder()
 {
-    const QStringList order = {"ServertableWidget", "delete_Button", "LServerEdit", "PortlineEdit", "LNameEdit",
-                               "LPasswdEdit", "domainEdit", "rescomboBox", "depthcomboBox", "OK_Button",
-                               "listWidget", "BackButton", "poweronButton", "poweroffButton", "restartButton",
-                               "hunguptoolButton", "resumeButton"};
+    const QStringList order = {"ServertableWidget", "delete_Button", "LServerEdit", "PortlineEdit",
+        "LNameEdit", "LPasswdEdit", "domainEdit", "rescomboBox", "depthcomboBox", "OK_Button", "listWidget",
+        "BackButton", "poweronButton", "poweroffButton", "restartButton", "hunguptoolButton", "resumeButton"};
     QWidget *start = window->findChild<QWidget *>(order.first());
     QVERIFY(start);
     // One round of the chain, keeping only the widgets of the form's order.
-    QStringList seen{order.first()};
+    QStringList seen {order.first()};
     for (QWidget *next = start->nextInFocusChain(); next != start; next = next->nextInFocusChain()) {
         if (order.contains(next->objectName()) && !seen.contains(next->objectName()))
             seen << next->objectName();

@@ -27,20 +27,23 @@ using Inspector = MainWindowInspector;
 
 namespace {
 
-const char *const powerButtonNames[] = {"poweronButton", "poweroffButton", "restartButton", "hunguptoolButton",
-                                        "resumeButton"};
+const char *const powerButtonNames[]
+    = {"poweronButton", "poweroffButton", "restartButton", "hunguptoolButton", "resumeButton"};
 
-const QString powerTarget = QStringLiteral("/velagent/agent.xgi?CMD=PowerOperate&Language=EN&User=demo&PWD=Secret42"
-                                           "&Domain=CORP&AuthFlag=&AuthType=0");
-const QString listTarget = QStringLiteral("/velagent/agent.xgi?CMD=GETAppList&Language=EN&User=demo&PWD=Secret42"
-                                          "&Domain=CORP&AuthFlag=&AuthType=0&Policy=1,n,n,y,n");
+const QString powerTarget
+    = QStringLiteral("/velagent/agent.xgi?CMD=PowerOperate&Language=EN&User=demo&PWD=Secret42"
+                     "&Domain=CORP&AuthFlag=&AuthType=0");
+const QString listTarget
+    = QStringLiteral("/velagent/agent.xgi?CMD=GETAppList&Language=EN&User=demo&PWD=Secret42"
+                     "&Domain=CORP&AuthFlag=&AuthType=0&Policy=1,n,n,y,n");
 
 // "E" or "D" for each power button, in the order of powerButtonNames.
 QString buttonStates(MainWindow &w)
 {
     QString states;
     for (const char *name : powerButtonNames)
-        states += w.findChild<QToolButton *>(QLatin1String(name))->isEnabled() ? QLatin1Char('E') : QLatin1Char('D');
+        states += w.findChild<QToolButton *>(QLatin1String(name))->isEnabled() ? QLatin1Char('E')
+                                                                               : QLatin1Char('D');
     return states;
 }
 
@@ -63,11 +66,11 @@ class PowerFixture
 {
 public:
     explicit PowerFixture(const QStringList &simArguments = {})
-        : sim(QStringList{QStringLiteral("--scenario"), scenario.path()} + simArguments)
+        : sim(QStringList {QStringLiteral("--scenario"), scenario.path()} + simArguments)
     {
         writeProfiles({{sim.host(), sim.portText(), QStringLiteral("demo"), QStringLiteral("Secret42"),
-                        QStringLiteral("CORP"), QStringLiteral("1024x768"), QStringLiteral("24"),
-                        QStringLiteral("yes")}});
+            QStringLiteral("CORP"), QStringLiteral("1024x768"), QStringLiteral("24"),
+            QStringLiteral("yes")}});
         window.reset(new MainWindow);
         window->show();
     }
@@ -94,7 +97,8 @@ public:
     void clickRow(int row)
     {
         QListWidget *rows = list();
-        QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualItemRect(rows->item(row)).center());
+        QTest::mouseClick(
+            rows->viewport(), Qt::LeftButton, {}, rows->visualItemRect(rows->item(row)).center());
     }
 
     TestEnvironment env;
@@ -140,15 +144,25 @@ void TestPower::operationSucceeds_data()
     QTest::addColumn<QString>("statusAfter");
 
     QTest::newRow("poweron") << "poweronButton" << 2 << "&SvrId=SRV-A&DesktopId=1001&Operation=2"
-                             << "power on \nplease waitting..." << "DEEEE" << "2";
+                             << "power on \nplease waitting..."
+                             << "DEEEE"
+                             << "2";
     QTest::newRow("poweroff") << "poweroffButton" << 3 << "&SvrId=SRV-B&DesktopId=1002&Operation=1"
-                              << "关机\n请等待..." << "EDDDD" << "1";
+                              << "关机\n请等待..."
+                              << "EDDDD"
+                              << "1";
     QTest::newRow("restart") << "restartButton" << 3 << "&SvrId=SRV-B&DesktopId=1002&Operation=3"
-                             << "重新启动 \n请稍等..." << "DEEEE" << "3";
+                             << "重新启动 \n请稍等..."
+                             << "DEEEE"
+                             << "3";
     QTest::newRow("hungup") << "hunguptoolButton" << 4 << "&SvrId=SRV-C&DesktopId=1003&Operation=4"
-                            << "挂了 \n请等待..." << "DDDDE" << "4";
+                            << "挂了 \n请等待..."
+                            << "DDDDE"
+                            << "4";
     QTest::newRow("resume") << "resumeButton" << 3 << "&SvrId=SRV-B&DesktopId=1002&Operation=5"
-                            << "简介 \n请等待..." << "DEEEE" << "5";
+                            << "简介 \n请等待..."
+                            << "DEEEE"
+                            << "5";
 }
 
 void TestPower::operationSucceeds()
@@ -213,16 +227,24 @@ void TestPower::operationFails_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("buttonsAfter");
 
-    QTest::newRow("poweron, Result=00") << "poweronButton" << 2 << QStringList() << QByteArray("[Result]\nResult=00\n")
-                                        << false << "不能启动,请稍等" << "EDDDD";
-    QTest::newRow("poweroff, empty body") << "poweroffButton" << 3 << QStringList{"--misbehave", "empty:PowerOperate"}
-                                          << QByteArray() << false << "不能执行，请稍等！！！" << "DEEEE";
-    QTest::newRow("restart, broker gone") << "restartButton" << 3 << QStringList() << QByteArray() << true
-                                          << "不能启动,请等一分钟" << "DEEEE";
-    QTest::newRow("hungup, refused") << "hunguptoolButton" << 4 << QStringList() << QByteArray("[Result]\nResult=1\n")
-                                     << false << "无法操作，请等待！！！" << "EEEED";
-    QTest::newRow("resume, HTTP error") << "resumeButton" << 3 << QStringList{"--misbehave", "http500:PowerOperate"}
-                                        << QByteArray() << false << "不能操作，请等待" << "DEEEE";
+    QTest::newRow("poweron, Result=00") << "poweronButton" << 2 << QStringList()
+                                        << QByteArray("[Result]\nResult=00\n") << false << "不能启动,请稍等"
+                                        << "EDDDD";
+    QTest::newRow("poweroff, empty body")
+        << "poweroffButton" << 3 << QStringList {"--misbehave", "empty:PowerOperate"} << QByteArray() << false
+        << "不能执行，请稍等！！！"
+        << "DEEEE";
+    QTest::newRow("restart, broker gone")
+        << "restartButton" << 3 << QStringList() << QByteArray() << true << "不能启动,请等一分钟"
+        << "DEEEE";
+    QTest::newRow("hungup, refused") << "hunguptoolButton" << 4 << QStringList()
+                                     << QByteArray("[Result]\nResult=1\n") << false
+                                     << "无法操作，请等待！！！"
+                                     << "EEEED";
+    QTest::newRow("resume, HTTP error")
+        << "resumeButton" << 3 << QStringList {"--misbehave", "http500:PowerOperate"} << QByteArray() << false
+        << "不能操作，请等待"
+        << "DEEEE";
 }
 
 // A failure puts the buttons back as the desktop's status allows, says so, and refreshes nothing.
@@ -314,14 +336,22 @@ void TestPower::desktopId_data()
     QTest::addColumn<QString>("selectedId");
     QTest::addColumn<QString>("desktopId");
 
-    QTest::newRow("demo desktop") << "VM-1001" << "1001";
-    QTest::newRow("leading zeros") << "DSK0042" << "42";
-    QTest::newRow("sign") << "VM--7" << "-7";
-    QTest::newRow("three characters") << "VM1" << "0";
-    QTest::newRow("shorter") << "V" << "0";
-    QTest::newRow("empty") << "" << "0";
-    QTest::newRow("rest not a number") << "VM-12a" << "0";
-    QTest::newRow("rest a letter") << "VM-x" << "0";
+    QTest::newRow("demo desktop") << "VM-1001"
+                                  << "1001";
+    QTest::newRow("leading zeros") << "DSK0042"
+                                   << "42";
+    QTest::newRow("sign") << "VM--7"
+                          << "-7";
+    QTest::newRow("three characters") << "VM1"
+                                      << "0";
+    QTest::newRow("shorter") << "V"
+                             << "0";
+    QTest::newRow("empty") << ""
+                           << "0";
+    QTest::newRow("rest not a number") << "VM-12a"
+                                       << "0";
+    QTest::newRow("rest a letter") << "VM-x"
+                                   << "0";
 }
 
 void TestPower::desktopId()
@@ -338,10 +368,10 @@ void TestPower::recordsSharingSelectedId()
 {
     PowerFixture f;
     f.writeScenario(QStringLiteral("applist.ini"),
-                    "[AppList_NULL]\nAPP0=First\nAPP1=Second\nAPP2=Other\n"
-                    "[First]\nname=First\napp_id=VM-2001\ndesktop_power_statue=1\nServerId=SRV-1\n"
-                    "[Second]\nname=Second\napp_id=VM-2001\ndesktop_power_statue=5\nServerId=SRV-2\n"
-                    "[Other]\nname=Other\napp_id=VM-2002\ndesktop_power_statue=2\nServerId=SRV-3\n");
+        "[AppList_NULL]\nAPP0=First\nAPP1=Second\nAPP2=Other\n"
+        "[First]\nname=First\napp_id=VM-2001\ndesktop_power_statue=1\nServerId=SRV-1\n"
+        "[Second]\nname=Second\napp_id=VM-2001\ndesktop_power_statue=5\nServerId=SRV-2\n"
+        "[Other]\nname=Other\napp_id=VM-2002\ndesktop_power_statue=2\nServerId=SRV-3\n");
     f.writeScenario(QStringLiteral("power.ini"), "[Result]\nResult=1\n");
     MainWindow &w = *f.window;
     QVERIFY(f.login());
@@ -352,7 +382,7 @@ void TestPower::recordsSharingSelectedId()
     QTRY_COMPARE_WITH_TIMEOUT(answerer.boxes.size(), 1, 10000);
 
     QCOMPARE(f.sim.requests().at(2), powerTarget + QStringLiteral("&SvrId=SRV-2&DesktopId=2001&Operation=2"));
-    QCOMPARE(answerer.texts(), QStringList{QStringLiteral("不能启动,请稍等")});
+    QCOMPARE(answerer.texts(), QStringList {QStringLiteral("不能启动,请稍等")});
     QCOMPARE(buttonStates(w), QStringLiteral("DEDDD"));
 }
 
@@ -392,7 +422,8 @@ void TestPower::windowAnswersDuringWait()
     MessageBoxAnswerer answerer;
     QTest::mouseClick(f.button(QStringLiteral("poweronButton")), Qt::LeftButton);
     // The reply has been read once its file holds it; the wait has begun.
-    QTRY_VERIFY_WITH_TIMEOUT(readFile(QStringLiteral("powermanager.ini")).contains(QLatin1String("Result=0")), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        readFile(QStringLiteral("powermanager.ini")).contains(QLatin1String("Result=0")), 10000);
 
     bool fired = false;
     QTimer::singleShot(0, &w, [&fired] { fired = true; });

@@ -33,23 +33,23 @@ namespace {
 constexpr int networkWaitMs = 10000;
 
 ServerInfo profile(const QString &server, const QString &port, const QString &user, const QString &password,
-                   const QString &domain, const QString &resolution, const QString &depth, const QString &save)
+    const QString &domain, const QString &resolution, const QString &depth, const QString &save)
 {
-    return ServerInfo{server, port, user, password, domain, resolution, depth, save};
+    return ServerInfo {server, port, user, password, domain, resolution, depth, save};
 }
 
 const ServerInfo profileA = profile(QStringLiteral("10.0.0.5"), QStringLiteral("80"), QStringLiteral("alice"),
-                                    QStringLiteral("Secret1"), QStringLiteral("corp"), QStringLiteral("1024x768"),
-                                    QStringLiteral("24"), QStringLiteral("yes"));
+    QStringLiteral("Secret1"), QStringLiteral("corp"), QStringLiteral("1024x768"), QStringLiteral("24"),
+    QStringLiteral("yes"));
 const ServerInfo profileB = profile(QStringLiteral("http://broker.example"), QStringLiteral("8080"),
-                                    QStringLiteral("bob"), QStringLiteral("pässwört"), QString(),
-                                    QStringLiteral("800x600"), QStringLiteral("16"), QStringLiteral("yes"));
+    QStringLiteral("bob"), QStringLiteral("pässwört"), QString(), QStringLiteral("800x600"),
+    QStringLiteral("16"), QStringLiteral("yes"));
 const ServerInfo profileC = profile(QStringLiteral("10.0.0.7"), QStringLiteral("81"), QStringLiteral("carol"),
-                                    QStringLiteral("Zugang§1"), QStringLiteral("c"), QStringLiteral("800x600"),
-                                    QStringLiteral("16"), QStringLiteral("yes"));
+    QStringLiteral("Zugang§1"), QStringLiteral("c"), QStringLiteral("800x600"), QStringLiteral("16"),
+    QStringLiteral("yes"));
 const ServerInfo profileD = profile(QStringLiteral("10.0.0.8"), QStringLiteral("82"), QStringLiteral("dave"),
-                                    QStringLiteral("pw-d"), QStringLiteral("d"), QStringLiteral("1024x768"),
-                                    QStringLiteral("24"), QStringLiteral("yes"));
+    QStringLiteral("pw-d"), QStringLiteral("d"), QStringLiteral("1024x768"), QStringLiteral("24"),
+    QStringLiteral("yes"));
 
 ServerInfo with(ServerInfo info, QString ServerInfo::*field, const QString &value)
 {
@@ -57,8 +57,7 @@ ServerInfo with(ServerInfo info, QString ServerInfo::*field, const QString &valu
     return info;
 }
 
-template <typename Widget>
-Widget *child(const QObject *parent, const char *name)
+template<typename Widget> Widget *child(const QObject *parent, const char *name)
 {
     auto *found = parent->findChild<Widget *>(QLatin1String(name));
     if (!found)
@@ -69,25 +68,21 @@ Widget *child(const QObject *parent, const char *name)
 // The login form as the window holds it, hidden fields included, in the order of a profile.
 QStringList loginForm(const MainWindow &w)
 {
-    return {child<QLineEdit>(&w, "LServerEdit")->text(),   child<QLineEdit>(&w, "PortlineEdit")->text(),
-            child<QLineEdit>(&w, "LNameEdit")->text(),     child<QLineEdit>(&w, "LPasswdEdit")->text(),
-            child<QLineEdit>(&w, "domainEdit")->text(),    child<QComboBox>(&w, "rescomboBox")->currentText(),
-            child<QComboBox>(&w, "depthcomboBox")->currentText(),
-            child<QCheckBox>(&w, "checkBox")->isChecked() ? QStringLiteral("checked") : QStringLiteral("unchecked")};
+    return {child<QLineEdit>(&w, "LServerEdit")->text(), child<QLineEdit>(&w, "PortlineEdit")->text(),
+        child<QLineEdit>(&w, "LNameEdit")->text(), child<QLineEdit>(&w, "LPasswdEdit")->text(),
+        child<QLineEdit>(&w, "domainEdit")->text(), child<QComboBox>(&w, "rescomboBox")->currentText(),
+        child<QComboBox>(&w, "depthcomboBox")->currentText(),
+        child<QCheckBox>(&w, "checkBox")->isChecked() ? QStringLiteral("checked")
+                                                      : QStringLiteral("unchecked")};
 }
 
 // What the form shows for a profile whose resolution and depth are among the items.
 QStringList formFor(const ServerInfo &info)
 {
     const bool keeps = info.saveNamePwd == QLatin1String("yes");
-    return {info.server,
-            info.port,
-            keeps ? info.userName : QString(),
-            keeps ? info.userPassword : QString(),
-            info.domain,
-            info.resolution,
-            info.depth,
-            keeps ? QStringLiteral("checked") : QStringLiteral("unchecked")};
+    return {info.server, info.port, keeps ? info.userName : QString(), keeps ? info.userPassword : QString(),
+        info.domain, info.resolution, info.depth,
+        keeps ? QStringLiteral("checked") : QStringLiteral("unchecked")};
 }
 
 QStringList comboLabels(const MainWindow &w)
@@ -124,7 +119,8 @@ QStringList storedGroup(int index)
 {
     const QSettings store(serverStorePath(), QSettings::IniFormat);
     QStringList values;
-    for (const char *key : {"Server", "Port", "UserName", "UserPassword", "Domain", "Resolution", "depth", "savenamepwd"})
+    for (const char *key :
+        {"Server", "Port", "UserName", "UserPassword", "Domain", "Resolution", "depth", "savenamepwd"})
         values << store.value(QStringLiteral("Server%1/").arg(index) + QLatin1String(key)).toString();
     return values;
 }
@@ -132,14 +128,8 @@ QStringList storedGroup(int index)
 // What a group must hold for a profile: the password as Base64 of its UTF-8 bytes, empty stays empty.
 QStringList groupFor(const ServerInfo &info)
 {
-    return {info.server,
-            info.port,
-            info.userName,
-            QString::fromLatin1(info.userPassword.toUtf8().toBase64()),
-            info.domain,
-            info.resolution,
-            info.depth,
-            info.saveNamePwd};
+    return {info.server, info.port, info.userName, QString::fromLatin1(info.userPassword.toUtf8().toBase64()),
+        info.domain, info.resolution, info.depth, info.saveNamePwd};
 }
 
 QStringList storedLabels()
@@ -183,15 +173,16 @@ void fillForm(AddServerDialog *form, const ServerInfo &info)
 // The seven fields of a profile in the order of the profile form.
 QStringList fieldsOf(const ServerInfo &info)
 {
-    return {info.server, info.port, info.userName, info.userPassword, info.domain, info.resolution, info.depth};
+    return {
+        info.server, info.port, info.userName, info.userPassword, info.domain, info.resolution, info.depth};
 }
 
 QStringList formFields(const AddServerDialog *form)
 {
-    return {child<QLineEdit>(form, "LServerEdit")->text(),  child<QLineEdit>(form, "PortlineEdit")->text(),
-            child<QLineEdit>(form, "LNameEdit")->text(),    child<QLineEdit>(form, "LPasswdEdit")->text(),
-            child<QLineEdit>(form, "DomainEdit")->text(),   child<QComboBox>(form, "rescomboBox")->currentText(),
-            child<QComboBox>(form, "depthcomboBox")->currentText()};
+    return {child<QLineEdit>(form, "LServerEdit")->text(), child<QLineEdit>(form, "PortlineEdit")->text(),
+        child<QLineEdit>(form, "LNameEdit")->text(), child<QLineEdit>(form, "LPasswdEdit")->text(),
+        child<QLineEdit>(form, "DomainEdit")->text(), child<QComboBox>(form, "rescomboBox")->currentText(),
+        child<QComboBox>(form, "depthcomboBox")->currentText()};
 }
 
 void pressFormButton(AddServerDialog *form, QDialogButtonBox::StandardButton which)
@@ -289,13 +280,13 @@ void TestProfilesUi::startUpFillsTheFormWithTheFirstProfile_data()
     QTest::addColumn<QStringList>("form");
 
     const ServerInfo forgets = with(with(profileC, &ServerInfo::saveNamePwd, QStringLiteral("no")),
-                                    &ServerInfo::domain, QStringLiteral("forgetful"));
-    QTest::newRow("A then B") << QList<ServerInfo>{profileA, profileB} << formFor(profileA);
-    QTest::newRow("exactly one") << QList<ServerInfo>{profileB} << formFor(profileB);
+        &ServerInfo::domain, QStringLiteral("forgetful"));
+    QTest::newRow("A then B") << QList<ServerInfo> {profileA, profileB} << formFor(profileA);
+    QTest::newRow("exactly one") << QList<ServerInfo> {profileB} << formFor(profileB);
     QTest::newRow("first one forgets credentials the file holds")
-        << QList<ServerInfo>{forgets, profileA} << formFor(forgets);
-    QTest::newRow("none") << QList<ServerInfo>{}
-                          << QStringList{"", "", "", "", "", "600x480", "8", "unchecked"};
+        << QList<ServerInfo> {forgets, profileA} << formFor(forgets);
+    QTest::newRow("none") << QList<ServerInfo> {}
+                          << QStringList {"", "", "", "", "", "600x480", "8", "unchecked"};
 }
 
 void TestProfilesUi::startUpFillsTheFormWithTheFirstProfile()
@@ -321,14 +312,13 @@ void TestProfilesUi::choosingAnEntryFillsTheForm_data()
 
     const ServerInfo forgets = with(profileC, &ServerInfo::saveNamePwd, QStringLiteral("no"));
     QTest::newRow("forgets credentials although the file holds them")
-        << forgets << QStringList{"10.0.0.7", "81", "", "", "c", "800x600", "16", "unchecked"};
+        << forgets << QStringList {"10.0.0.7", "81", "", "", "c", "800x600", "16", "unchecked"};
     const ServerInfo nonAscii = with(profileC, &ServerInfo::userPassword, QStringLiteral("密码Пароль€😀"));
     QTest::newRow("remembers a non-ASCII password") << nonAscii << formFor(nonAscii);
-    const ServerInfo unknown =
-        with(with(profileC, &ServerInfo::resolution, QStringLiteral("1280x1024")), &ServerInfo::depth,
-             QStringLiteral("32"));
+    const ServerInfo unknown = with(with(profileC, &ServerInfo::resolution, QStringLiteral("1280x1024")),
+        &ServerInfo::depth, QStringLiteral("32"));
     QTest::newRow("unknown resolution and depth fall back to the first items")
-        << unknown << QStringList{"10.0.0.7", "81", "carol", "Zugang§1", "c", "600x480", "8", "checked"};
+        << unknown << QStringList {"10.0.0.7", "81", "carol", "Zugang§1", "c", "600x480", "8", "checked"};
 }
 
 void TestProfilesUi::choosingAnEntryFillsTheForm()
@@ -354,11 +344,12 @@ void TestProfilesUi::loginTabRefillsFromTheFile_data()
 
     QTest::newRow("another non-ASCII password and domain")
         << with(with(profileA, &ServerInfo::userPassword, QStringLiteral("新しい密码ü")), &ServerInfo::domain,
-                QStringLiteral("corp2"));
+               QStringLiteral("corp2"));
     QTest::newRow("password emptied, credentials still kept")
         << with(profileA, &ServerInfo::userPassword, QString());
     QTest::newRow("credentials forgotten") << with(profileA, &ServerInfo::saveNamePwd, QStringLiteral("no"));
-    QTest::newRow("password of 2100 bytes") << with(profileA, &ServerInfo::userPassword, QString(700, QChar(0x5BC6)));
+    QTest::newRow("password of 2100 bytes")
+        << with(profileA, &ServerInfo::userPassword, QString(700, QChar(0x5BC6)));
 }
 
 void TestProfilesUi::loginTabRefillsFromTheFile()
@@ -387,16 +378,13 @@ void TestProfilesUi::addRejectsIncompleteForms_data()
     QTest::addColumn<QString>("warning");
 
     const ServerInfo base = with(with(profileC, &ServerInfo::resolution, QStringLiteral("600x480")),
-                                 &ServerInfo::depth, QStringLiteral("8"));
+        &ServerInfo::depth, QStringLiteral("8"));
     QTest::newRow("no server") << with(with(base, &ServerInfo::server, QString()), &ServerInfo::userPassword,
-                                       QString())
-                               << QStringLiteral("服务器地址不能为空！！！");
-    QTest::newRow("no port, the later fields empty too")
-        << with(with(base, &ServerInfo::port, QString()), &ServerInfo::userName, QString())
-        << QStringLiteral("端口号不能为空！！！");
-    QTest::newRow("no user name and no password")
-        << with(with(base, &ServerInfo::userName, QString()), &ServerInfo::userPassword, QString())
-        << QStringLiteral("用户名不能为空！！！");
+        QString()) << QStringLiteral("服务器地址不能为空！！！");
+    QTest::newRow("no port, the later fields empty too") << with(with(base, &ServerInfo::port, QString()),
+        &ServerInfo::userName, QString()) << QStringLiteral("端口号不能为空！！！");
+    QTest::newRow("no user name and no password") << with(with(base, &ServerInfo::userName, QString()),
+        &ServerInfo::userPassword, QString()) << QStringLiteral("用户名不能为空！！！");
     QTest::newRow("no password") << with(base, &ServerInfo::userPassword, QString())
                                  << QStringLiteral("密码不能为空！！！");
 }
@@ -490,10 +478,10 @@ void TestProfilesUi::editKeepsTheFlagAndSavesTheForm_data()
     QTest::addColumn<QString>("shownResolution");
 
     QTest::newRow("remembers credentials") << profileA << QStringLiteral("1024x768");
-    QTest::newRow("forgets credentials") << with(profileA, &ServerInfo::saveNamePwd, QStringLiteral("no"))
-                                         << QStringLiteral("1024x768");
-    QTest::newRow("unknown resolution") << with(profileA, &ServerInfo::resolution, QStringLiteral("1280x1024"))
-                                        << QStringLiteral("1366x768");
+    QTest::newRow("forgets credentials")
+        << with(profileA, &ServerInfo::saveNamePwd, QStringLiteral("no")) << QStringLiteral("1024x768");
+    QTest::newRow("unknown resolution")
+        << with(profileA, &ServerInfo::resolution, QStringLiteral("1280x1024")) << QStringLiteral("1366x768");
 }
 
 void TestProfilesUi::editKeepsTheFlagAndSavesTheForm()
@@ -538,15 +526,15 @@ void TestProfilesUi::deleteRemovesTheSelectedProfile_data()
     QTest::addColumn<int>("selectedAfter");
 
     const ServerInfo port81 = with(profileA, &ServerInfo::port, QStringLiteral("81"));
-    QTest::newRow("last of three") << QList<ServerInfo>{profileA, profileB, profileC} << 2
-                                   << QList<ServerInfo>{profileA, profileB} << 1;
-    QTest::newRow("first of three") << QList<ServerInfo>{profileA, profileB, profileC} << 0
-                                    << QList<ServerInfo>{profileB, profileC} << 0;
-    QTest::newRow("only row") << QList<ServerInfo>{profileA} << 0 << QList<ServerInfo>{} << -1;
-    QTest::newRow("same host, second port") << QList<ServerInfo>{profileA, port81} << 1
-                                            << QList<ServerInfo>{profileA} << 0;
-    QTest::newRow("same host, first port") << QList<ServerInfo>{profileA, port81} << 0
-                                           << QList<ServerInfo>{port81} << 0;
+    QTest::newRow("last of three") << QList<ServerInfo> {profileA, profileB, profileC} << 2
+                                   << QList<ServerInfo> {profileA, profileB} << 1;
+    QTest::newRow("first of three") << QList<ServerInfo> {profileA, profileB, profileC} << 0
+                                    << QList<ServerInfo> {profileB, profileC} << 0;
+    QTest::newRow("only row") << QList<ServerInfo> {profileA} << 0 << QList<ServerInfo> {} << -1;
+    QTest::newRow("same host, second port")
+        << QList<ServerInfo> {profileA, port81} << 1 << QList<ServerInfo> {profileA} << 0;
+    QTest::newRow("same host, first port")
+        << QList<ServerInfo> {profileA, port81} << 0 << QList<ServerInfo> {port81} << 0;
 }
 
 void TestProfilesUi::deleteRemovesTheSelectedProfile()
@@ -647,7 +635,7 @@ void TestProfilesUi::unwritableStoreWarnsAndKeepsTheChange()
     else
         QCOMPARE(storeBytes(), before);
     QCOMPARE(QDir(env->sharedFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-             QStringList{QStringLiteral("Serverset.conf")});
+        QStringList {QStringLiteral("Serverset.conf")});
 
     // Once the store can be written again, the next change saves everything the dialog holds.
     if (directory)
@@ -672,15 +660,19 @@ void TestProfilesUi::eachFormActsOnItself_data()
     QTest::addColumn<QStringList>("stored"); // label and domain of each stored profile
 
     QTest::newRow("add accepted while a later add is open")
-        << false << false << true << QStringList{"10.0.0.5:80 corp", "http://broker.example:8080 ", "10.0.0.7:81 c", "10.0.0.8:82 d"};
+        << false << false << true
+        << QStringList {"10.0.0.5:80 corp", "http://broker.example:8080 ", "10.0.0.7:81 c", "10.0.0.8:82 d"};
     QTest::newRow("add cancelled while a later add is open")
-        << false << false << false << QStringList{"10.0.0.5:80 corp", "http://broker.example:8080 ", "10.0.0.8:82 d"};
+        << false << false << false
+        << QStringList {"10.0.0.5:80 corp", "http://broker.example:8080 ", "10.0.0.8:82 d"};
     QTest::newRow("add accepted while a later edit is open")
-        << false << true << true << QStringList{"10.0.0.5:80 later", "http://broker.example:8080 ", "10.0.0.7:81 c"};
+        << false << true << true
+        << QStringList {"10.0.0.5:80 later", "http://broker.example:8080 ", "10.0.0.7:81 c"};
     QTest::newRow("edit accepted while a later add is open")
-        << true << false << true << QStringList{"10.0.0.5:80 earlier", "http://broker.example:8080 ", "10.0.0.8:82 d"};
+        << true << false << true
+        << QStringList {"10.0.0.5:80 earlier", "http://broker.example:8080 ", "10.0.0.8:82 d"};
     QTest::newRow("edit cancelled while a later edit is open")
-        << true << true << false << QStringList{"10.0.0.5:80 later", "http://broker.example:8080 "};
+        << true << true << false << QStringList {"10.0.0.5:80 later", "http://broker.example:8080 "};
 }
 
 void TestProfilesUi::eachFormActsOnItself()
@@ -742,10 +734,9 @@ void TestProfilesUi::eachFormActsOnItself()
 void TestProfilesUi::tickingTheBoxRemembersTheChosenProfile()
 {
     const ServerInfo first = profile(QStringLiteral("10.0.0.5"), QStringLiteral("80"), QString(), QString(),
-                                     QStringLiteral("corp"), QStringLiteral("1024x768"), QStringLiteral("24"),
-                                     QStringLiteral("no"));
-    const ServerInfo second = with(with(first, &ServerInfo::server, QStringLiteral("http://10.0.0.6")),
-                                   &ServerInfo::domain, QString());
+        QStringLiteral("corp"), QStringLiteral("1024x768"), QStringLiteral("24"), QStringLiteral("no"));
+    const ServerInfo second = with(
+        with(first, &ServerInfo::server, QStringLiteral("http://10.0.0.6")), &ServerInfo::domain, QString());
     writeProfiles({first, second});
     MainWindow &w = startWindow();
     auto *box = child<QCheckBox>(&w, "checkBox");
@@ -779,9 +770,11 @@ void TestProfilesUi::tickingTheBoxNeedsNameAndPassword_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("warning");
-    QTest::newRow("no user name") << QString() << QStringLiteral("pw") << QStringLiteral("User name can not be empty!");
+    QTest::newRow("no user name") << QString() << QStringLiteral("pw")
+                                  << QStringLiteral("User name can not be empty!");
     QTest::newRow("neither") << QString() << QString() << QStringLiteral("User name can not be empty!");
-    QTest::newRow("no password") << QStringLiteral("bob") << QString() << QStringLiteral("Password can not be empty!");
+    QTest::newRow("no password") << QStringLiteral("bob") << QString()
+                                 << QStringLiteral("Password can not be empty!");
 }
 
 void TestProfilesUi::tickingTheBoxNeedsNameAndPassword()
@@ -817,9 +810,9 @@ void TestProfilesUi::loginRemembersOrForgets()
     QFETCH(bool, ticked);
     BrokerSim sim;
     QVERIFY(sim.isRunning());
-    const ServerInfo broker = profile(sim.host(), sim.portText(), QStringLiteral("ann"), QStringLiteral("Old#1"),
-                                      QString(), QStringLiteral("1024x768"), QStringLiteral("24"),
-                                      QStringLiteral("yes"));
+    const ServerInfo broker
+        = profile(sim.host(), sim.portText(), QStringLiteral("ann"), QStringLiteral("Old#1"), QString(),
+            QStringLiteral("1024x768"), QStringLiteral("24"), QStringLiteral("yes"));
     writeProfiles({broker, profileB});
     MainWindow &w = startWindow();
     auto *box = child<QCheckBox>(&w, "checkBox");

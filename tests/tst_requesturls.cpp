@@ -18,9 +18,9 @@ QString md5Text(const QString &password)
 }
 
 BrokerLogin login(const QString &address, const QString &port, const QString &user, const QString &secret,
-                  const QString &domain = QString())
+    const QString &domain = QString())
 {
-    return BrokerLogin{address, port, agentPage, user, secret, domain};
+    return BrokerLogin {address, port, agentPage, user, secret, domain};
 }
 
 // Sends one composed URL and returns the body of its reply.
@@ -67,8 +67,8 @@ void TestRequestUrls::composedText_data()
     const QString address = QStringLiteral("http://10.1.2.3");
     const QString port = QStringLiteral("8080");
     const QString md5 = md5Text(QStringLiteral("s3cret"));
-    const BrokerLogin desktop = login(address, port, QStringLiteral("alice"), QStringLiteral("s3cret"),
-                                      QStringLiteral("CORP"));
+    const BrokerLogin desktop
+        = login(address, port, QStringLiteral("alice"), QStringLiteral("s3cret"), QStringLiteral("CORP"));
     const BrokerLogin application = login(address, port, QStringLiteral("alice"), md5);
 
     QTest::newRow("probe") << probeUrl(address, port) << "http://10.1.2.3:8080/config.txt";
@@ -78,8 +78,8 @@ void TestRequestUrls::composedText_data()
            "&Domain=CORP&AuthFlag=&AuthType=0&Policy=1,n,n,y,n";
     QTest::newRow("GETAppList, Application")
         << appListUrlApplication(application)
-        << "http://10.1.2.3:8080/velagent/agent.xgi?CMD=GETAppList&Language=EN&User=alice&PWD="
-               + md5 + "&AuthFlag=&AuthType=0&Policy=1,n,n,y,n HTTP/1.1";
+        << "http://10.1.2.3:8080/velagent/agent.xgi?CMD=GETAppList&Language=EN&User=alice&PWD=" + md5
+            + "&AuthFlag=&AuthType=0&Policy=1,n,n,y,n HTTP/1.1";
     QTest::newRow("GETApplication, Desktop")
         << launchUrlDesktop(desktop, QStringLiteral("VM-7"))
         << "http://10.1.2.3:8080/velagent/agent.xgi?CMD=GETApplication&Language=EN&User=alice&PWD=s3cret"
@@ -87,15 +87,15 @@ void TestRequestUrls::composedText_data()
     QTest::newRow("GETApplication, Application")
         << launchUrlApplication(application, QStringLiteral("17"))
         << "http://10.1.2.3:8080/RODIDUDO.xgi?CMD=GETApplication&Language=EN&User=alice&PWD=" + md5
-               + "&AuthFlag=&AuthType=0&AppID=17&Computer=Mac&Finger=M9b03f1e";
+            + "&AuthFlag=&AuthType=0&AppID=17&Computer=Mac&Finger=M9b03f1e";
     QTest::newRow("PowerOperate")
         << powerOperateUrl(desktop, QStringLiteral("S1"), QStringLiteral("42"), QStringLiteral("3"))
         << "http://10.1.2.3:8080/velagent/agent.xgi?CMD=PowerOperate&Language=EN&User=alice&PWD=s3cret"
            "&Domain=CORP&AuthFlag=&AuthType=0&SvrId=S1&DesktopId=42&Operation=3";
 
     // Values are query components: nothing in them can end or split the query.
-    const BrokerLogin reserved = login(address, port, QStringLiteral("bob & co"), QStringLiteral("a&b#c+d%e=f g"),
-                                       QStringLiteral("D/1?"));
+    const BrokerLogin reserved = login(
+        address, port, QStringLiteral("bob & co"), QStringLiteral("a&b#c+d%e=f g"), QStringLiteral("D/1?"));
     QTest::newRow("reserved characters in values")
         << launchUrlDesktop(reserved, QStringLiteral("A&B"))
         << "http://10.1.2.3:8080/velagent/agent.xgi?CMD=GETApplication&Language=EN&User=bob%20%26%20co"
@@ -118,11 +118,16 @@ void TestRequestUrls::brokerAddress_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("probe");
-    QTest::newRow("no scheme") << "10.0.0.5" << "http://10.0.0.5:80/config.txt";
-    QTest::newRow("http://") << "http://10.0.0.5" << "http://10.0.0.5:80/config.txt";
-    QTest::newRow("http:// not at the start") << "broker/http://x" << "broker/http://x:80/config.txt";
-    QTest::newRow("upper-case scheme gains a second") << "HTTP://10.0.0.5" << "http://HTTP://10.0.0.5:80/config.txt";
-    QTest::newRow("https:// kept") << "https://broker" << "https://broker:80/config.txt";
+    QTest::newRow("no scheme") << "10.0.0.5"
+                               << "http://10.0.0.5:80/config.txt";
+    QTest::newRow("http://") << "http://10.0.0.5"
+                             << "http://10.0.0.5:80/config.txt";
+    QTest::newRow("http:// not at the start") << "broker/http://x"
+                                              << "broker/http://x:80/config.txt";
+    QTest::newRow("upper-case scheme gains a second") << "HTTP://10.0.0.5"
+                                                      << "http://HTTP://10.0.0.5:80/config.txt";
+    QTest::newRow("https:// kept") << "https://broker"
+                                   << "https://broker:80/config.txt";
 }
 
 void TestRequestUrls::brokerAddress()
@@ -137,10 +142,16 @@ void TestRequestUrls::reservedCharactersReachTheBroker_data()
     QTest::addColumn<QString>("type");
     QTest::addColumn<QString>("user");
     QTest::addColumn<QString>("password");
-    QTest::newRow("Desktop: password") << "Desktop" << "alice" << "a&b#c+d%e=f g";
-    QTest::newRow("Desktop: user name") << "Desktop" << "bob & co#1+%=" << "pw";
+    QTest::newRow("Desktop: password") << "Desktop"
+                                       << "alice"
+                                       << "a&b#c+d%e=f g";
+    QTest::newRow("Desktop: user name") << "Desktop"
+                                        << "bob & co#1+%="
+                                        << "pw";
     QTest::newRow("Desktop: non-ASCII") << "Desktop" << QStringLiteral("张三") << QStringLiteral("密码#1 +");
-    QTest::newRow("Application: user name") << "Application" << "bob & co#1+%=" << "Pw&#1";
+    QTest::newRow("Application: user name") << "Application"
+                                            << "bob & co#1+%="
+                                            << "Pw&#1";
 }
 
 void TestRequestUrls::reservedCharactersReachTheBroker()
@@ -150,8 +161,8 @@ void TestRequestUrls::reservedCharactersReachTheBroker()
     QFETCH(QString, password);
 
     // The simulator accepts only these credentials: a refused GETAppList gets an empty list.
-    BrokerSim sim({QStringLiteral("--type"), type, QStringLiteral("--user"), user, QStringLiteral("--password"),
-                   password});
+    BrokerSim sim({QStringLiteral("--type"), type, QStringLiteral("--user"), user,
+        QStringLiteral("--password"), password});
     QVERIFY(sim.isRunning());
     const QString address = QStringLiteral("http://") + sim.host();
     auto composed = [&](const QString &typedPassword) {
@@ -162,12 +173,13 @@ void TestRequestUrls::reservedCharactersReachTheBroker()
 
     QVERIFY(!fetch(composed(password)).isEmpty());
     const QString target = sim.requests().value(0);
-    QVERIFY2(target.contains(QStringLiteral("&User=") + QString::fromLatin1(QUrl::toPercentEncoding(user)) + '&'),
-             qPrintable(target));
+    QVERIFY2(
+        target.contains(QStringLiteral("&User=") + QString::fromLatin1(QUrl::toPercentEncoding(user)) + '&'),
+        qPrintable(target));
     if (type == QLatin1String("Desktop")) {
-        QVERIFY2(target.contains(QStringLiteral("&PWD=") + QString::fromLatin1(QUrl::toPercentEncoding(password))
-                                 + '&'),
-                 qPrintable(target));
+        QVERIFY2(target.contains(
+                     QStringLiteral("&PWD=") + QString::fromLatin1(QUrl::toPercentEncoding(password)) + '&'),
+            qPrintable(target));
     }
 
     // The same request with a different password is refused, so acceptance above meant something.
@@ -180,8 +192,14 @@ void TestRequestUrls::plainValuesAsTheTolerantParserSendsThem_data()
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("domain");
     QTest::addColumn<QString>("id");
-    QTest::newRow("letters and digits") << "alice" << "Secret123" << "CORP" << "VM42";
-    QTest::newRow("unreserved marks") << "Ann-Marie_o.k~" << "p-w_d.~" << "dom.a-b" << "id_1~";
+    QTest::newRow("letters and digits") << "alice"
+                                        << "Secret123"
+                                        << "CORP"
+                                        << "VM42";
+    QTest::newRow("unreserved marks") << "Ann-Marie_o.k~"
+                                      << "p-w_d.~"
+                                      << "dom.a-b"
+                                      << "id_1~";
     QTest::newRow("Chinese") << QStringLiteral("张三") << QStringLiteral("密码") << QStringLiteral("域")
                              << QStringLiteral("应用1");
 }
@@ -204,22 +222,22 @@ void TestRequestUrls::plainValuesAsTheTolerantParserSendsThem()
     // Each composed URL next to the same frame with the values put in as they are.
     const QString start = address + QLatin1Char(':') + port + QLatin1Char('/');
     const QString agent = start + agentPage;
-    const QList<QPair<QString, QString>> requests{
+    const QList<QPair<QString, QString>> requests {
         {appListUrlDesktop(desktop),
-         agent + "?CMD=GETAppList&Language=EN&User=" + user + "&PWD=" + password + "&Domain=" + domain
-             + "&AuthFlag=&AuthType=0&Policy=1,n,n,y,n"},
+            agent + "?CMD=GETAppList&Language=EN&User=" + user + "&PWD=" + password + "&Domain=" + domain
+                + "&AuthFlag=&AuthType=0&Policy=1,n,n,y,n"},
         {appListUrlApplication(application),
-         agent + "?CMD=GETAppList&Language=EN&User=" + user + "&PWD=" + md5
-             + "&AuthFlag=&AuthType=0&Policy=1,n,n,y,n HTTP/1.1"},
+            agent + "?CMD=GETAppList&Language=EN&User=" + user + "&PWD=" + md5
+                + "&AuthFlag=&AuthType=0&Policy=1,n,n,y,n HTTP/1.1"},
         {launchUrlDesktop(desktop, id),
-         agent + "?CMD=GETApplication&Language=EN&User=" + user + "&PWD=" + password + "&Domain=" + domain
-             + "&Auth_Flag=null&AppID=" + id + "&Computer=Mac&Finger=M7F31C0A2"},
+            agent + "?CMD=GETApplication&Language=EN&User=" + user + "&PWD=" + password + "&Domain=" + domain
+                + "&Auth_Flag=null&AppID=" + id + "&Computer=Mac&Finger=M7F31C0A2"},
         {launchUrlApplication(application, id),
-         start + "RODIDUDO.xgi?CMD=GETApplication&Language=EN&User=" + user + "&PWD=" + md5
-             + "&AuthFlag=&AuthType=0&AppID=" + id + "&Computer=Mac&Finger=M9b03f1e"},
+            start + "RODIDUDO.xgi?CMD=GETApplication&Language=EN&User=" + user + "&PWD=" + md5
+                + "&AuthFlag=&AuthType=0&AppID=" + id + "&Computer=Mac&Finger=M9b03f1e"},
         {powerOperateUrl(desktop, id, id, QStringLiteral("2")),
-         agent + "?CMD=PowerOperate&Language=EN&User=" + user + "&PWD=" + password + "&Domain=" + domain
-             + "&AuthFlag=&AuthType=0&SvrId=" + id + "&DesktopId=" + id + "&Operation=2"},
+            agent + "?CMD=PowerOperate&Language=EN&User=" + user + "&PWD=" + password + "&Domain=" + domain
+                + "&AuthFlag=&AuthType=0&SvrId=" + id + "&DesktopId=" + id + "&Operation=2"},
     };
     for (const auto &request : requests)
         fetch(request.first);

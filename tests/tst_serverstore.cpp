@@ -15,7 +15,7 @@ Q_DECLARE_METATYPE(ServerInfo)
 namespace {
 
 ServerInfo profile(const QString &server, const QString &port, const QString &userName = QString(),
-                   const QString &password = QString(), const QString &saveNamePwd = QStringLiteral("no"))
+    const QString &password = QString(), const QString &saveNamePwd = QStringLiteral("no"))
 {
     ServerInfo info;
     info.server = server;
@@ -52,8 +52,8 @@ QStringList groupsOf(const QByteArray &text)
     return groups;
 }
 
-const QFileDevice::Permissions ownerReadWrite = QFileDevice::ReadOwner | QFileDevice::WriteOwner
-    | QFileDevice::ReadUser | QFileDevice::WriteUser;
+const QFileDevice::Permissions ownerReadWrite
+    = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser;
 
 } // namespace
 
@@ -91,7 +91,7 @@ void TestServerStore::storeLivesInTheSharedFolder()
     const QFileInfo shared(environment.sharedFolder());
     QVERIFY(shared.isDir());
     QCOMPARE(shared.permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
-             QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
     // The default path is the one that loads and saves.
     QVERIFY(saveServerStore({profile(QStringLiteral("10.0.0.5"), QStringLiteral("80"))}));
@@ -104,35 +104,35 @@ void TestServerStore::fileLayout()
     // Another copy of the client reads this file, so its text is fixed where it counts: group and
     // key names, Count as decimal text, the Base64 of the password's UTF-8 (quoted by the INI
     // writer because of its "="), an empty password stored empty.
-    const QList<ServerInfo> list{
+    const QList<ServerInfo> list {
         profile(QStringLiteral("10.0.0.5"), QStringLiteral("80"), QStringLiteral("alice"),
-                QStringLiteral("Pässwörd密码"), QStringLiteral("yes")),
+            QStringLiteral("Pässwörd密码"), QStringLiteral("yes")),
         profile(QStringLiteral("http://broker"), QStringLiteral("8080")),
     };
     QVERIFY(saveServerStore(list, nullptr, storePath()));
     QCOMPARE(QString::fromUtf8(readFile(storePath())),
-             QStringLiteral("[Server0]\n"
-                            "Domain=CORP\n"
-                            "Port=80\n"
-                            "Resolution=1024x768\n"
-                            "Server=10.0.0.5\n"
-                            "UserName=alice\n"
-                            "UserPassword=\"UMOkc3N3w7ZyZOWvhueggQ==\"\n"
-                            "depth=16\n"
-                            "savenamepwd=yes\n"
-                            "\n"
-                            "[Server1]\n"
-                            "Domain=CORP\n"
-                            "Port=8080\n"
-                            "Resolution=1024x768\n"
-                            "Server=http://broker\n"
-                            "UserName=\n"
-                            "UserPassword=\n"
-                            "depth=16\n"
-                            "savenamepwd=no\n"
-                            "\n"
-                            "[ServerCount]\n"
-                            "Count=2\n"));
+        QStringLiteral("[Server0]\n"
+                       "Domain=CORP\n"
+                       "Port=80\n"
+                       "Resolution=1024x768\n"
+                       "Server=10.0.0.5\n"
+                       "UserName=alice\n"
+                       "UserPassword=\"UMOkc3N3w7ZyZOWvhueggQ==\"\n"
+                       "depth=16\n"
+                       "savenamepwd=yes\n"
+                       "\n"
+                       "[Server1]\n"
+                       "Domain=CORP\n"
+                       "Port=8080\n"
+                       "Resolution=1024x768\n"
+                       "Server=http://broker\n"
+                       "UserName=\n"
+                       "UserPassword=\n"
+                       "depth=16\n"
+                       "savenamepwd=no\n"
+                       "\n"
+                       "[ServerCount]\n"
+                       "Count=2\n"));
     QCOMPARE(QByteArray::fromBase64("UMOkc3N3w7ZyZOWvhueggQ=="), QStringLiteral("Pässwörd密码").toUtf8());
 }
 
@@ -144,30 +144,35 @@ void TestServerStore::loadEdgeFiles_data()
     const QByteArray alice = "[Server0]\nServer=10.0.0.5\nPort=80\nUserName=alice\nUserPassword=cHc=\n"
                              "Domain=CORP\nResolution=1024x768\ndepth=16\nsavenamepwd=yes\n";
     const ServerInfo aliceProfile = profile(QStringLiteral("10.0.0.5"), QStringLiteral("80"),
-                                            QStringLiteral("alice"), QStringLiteral("pw"), QStringLiteral("yes"));
+        QStringLiteral("alice"), QStringLiteral("pw"), QStringLiteral("yes"));
 
     QTest::newRow("no file") << QByteArray() << QList<ServerInfo>();
     QTest::newRow("empty file") << QByteArray("") << QList<ServerInfo>();
     QTest::newRow("no Count") << alice << QList<ServerInfo>();
     QTest::newRow("Count not a number") << alice + "[ServerCount]\nCount=two\n" << QList<ServerInfo>();
     QTest::newRow("negative Count") << alice + "[ServerCount]\nCount=-1\n" << QList<ServerInfo>();
-    QTest::newRow("Count 0 with a Server0 group") << alice + "[ServerCount]\nCount=0\n" << QList<ServerInfo>();
-    QTest::newRow("Count 2 with one group")
-        << alice + "[ServerCount]\nCount=2\n" << QList<ServerInfo>{aliceProfile, ServerInfo()};
+    QTest::newRow("Count 0 with a Server0 group") << alice + "[ServerCount]\nCount=0\n"
+                                                  << QList<ServerInfo>();
+    QTest::newRow("Count 2 with one group") << alice + "[ServerCount]\nCount=2\n"
+                                            << QList<ServerInfo> {aliceProfile, ServerInfo()};
     QTest::newRow("groups beyond Count and foreign keys ignored")
         << alice + "Colour=blue\n[Server1]\nServer=gone\n[ServerCount]\nCount=1\n"
-        << QList<ServerInfo>{aliceProfile};
+        << QList<ServerInfo> {aliceProfile};
     QTest::newRow("missing keys read as empty")
-        << QByteArray("[Server0]\nServer=h\n[ServerCount]\nCount=1\n")
-        << QList<ServerInfo>{[] { ServerInfo info; info.server = QStringLiteral("h"); return info; }()};
+        << QByteArray("[Server0]\nServer=h\n[ServerCount]\nCount=1\n") << QList<ServerInfo> {[] {
+               ServerInfo info;
+               info.server = QStringLiteral("h");
+               return info;
+           }()};
 
     ServerInfo lax = aliceProfile;
     lax.userPassword = QStringLiteral("ABC");
     QTest::newRow("password not whole Base64: the tail is ignored")
-        << QByteArray(alice).replace("cHc=", "QUJDRA") + "[ServerCount]\nCount=1\n" << QList<ServerInfo>{lax};
+        << QByteArray(alice).replace("cHc=", "QUJDRA") + "[ServerCount]\nCount=1\n"
+        << QList<ServerInfo> {lax};
     lax.userPassword = QStringLiteral("A");
-    QTest::newRow("password ends at its first NUL")
-        << QByteArray(alice).replace("cHc=", "QQBC") + "[ServerCount]\nCount=1\n" << QList<ServerInfo>{lax};
+    QTest::newRow("password ends at its first NUL") << QByteArray(alice).replace("cHc=", "QQBC")
+            + "[ServerCount]\nCount=1\n" << QList<ServerInfo> {lax};
 }
 
 void TestServerStore::loadEdgeFiles()
@@ -200,21 +205,17 @@ void TestServerStore::saveAndLoad_data()
 {
     QTest::addColumn<QList<ServerInfo>>("list");
     QTest::newRow("no profiles") << QList<ServerInfo>();
-    QTest::newRow("non-ASCII password and server")
-        << QList<ServerInfo>{profile(QStringLiteral("服务器"), QStringLiteral("80"), QStringLiteral("张三"),
-                                     QStringLiteral("密码 é=&#\""), QStringLiteral("yes"))};
-    QTest::newRow("2000-byte password")
-        << QList<ServerInfo>{profile(QStringLiteral("h"), QStringLiteral("1"), QStringLiteral("u"),
-                                     QStringLiteral("é").repeated(1000), QStringLiteral("yes"))};
-    QTest::newRow("empty password kept empty")
-        << QList<ServerInfo>{profile(QStringLiteral("h"), QStringLiteral("1"), QStringLiteral("u"), QString(),
-                                     QStringLiteral("yes"))};
-    QTest::newRow("values with INI syntax")
-        << QList<ServerInfo>{profile(QStringLiteral("[h];x"), QStringLiteral("1,2"), QStringLiteral("a=b"),
-                                     QStringLiteral("p"), QStringLiteral("yes"))};
+    QTest::newRow("non-ASCII password and server") << QList<ServerInfo> {profile(QStringLiteral("服务器"),
+        QStringLiteral("80"), QStringLiteral("张三"), QStringLiteral("密码 é=&#\""), QStringLiteral("yes"))};
+    QTest::newRow("2000-byte password") << QList<ServerInfo> {profile(QStringLiteral("h"),
+        QStringLiteral("1"), QStringLiteral("u"), QStringLiteral("é").repeated(1000), QStringLiteral("yes"))};
+    QTest::newRow("empty password kept empty") << QList<ServerInfo> {profile(
+        QStringLiteral("h"), QStringLiteral("1"), QStringLiteral("u"), QString(), QStringLiteral("yes"))};
+    QTest::newRow("values with INI syntax") << QList<ServerInfo> {profile(QStringLiteral("[h];x"),
+        QStringLiteral("1,2"), QStringLiteral("a=b"), QStringLiteral("p"), QStringLiteral("yes"))};
     QTest::newRow("duplicate labels keep their order")
-        << QList<ServerInfo>{profile(QStringLiteral("h"), QStringLiteral("1"), QStringLiteral("first")),
-                             profile(QStringLiteral("h"), QStringLiteral("1"), QStringLiteral("second"))};
+        << QList<ServerInfo> {profile(QStringLiteral("h"), QStringLiteral("1"), QStringLiteral("first")),
+               profile(QStringLiteral("h"), QStringLiteral("1"), QStringLiteral("second"))};
 }
 
 void TestServerStore::saveAndLoad()
@@ -234,9 +235,9 @@ void TestServerStore::sameSizeRewriteIsSeen()
     const ServerInfo first = profile(QStringLiteral("host-a"), QStringLiteral("80"));
     const ServerInfo second = profile(QStringLiteral("host-b"), QStringLiteral("80"));
     QVERIFY(saveServerStore({first}, nullptr, storePath()));
-    QCOMPARE(loadServerStore(storePath()), QList<ServerInfo>{first});
+    QCOMPARE(loadServerStore(storePath()), QList<ServerInfo> {first});
     QVERIFY(saveServerStore({second}, nullptr, storePath()));
-    QCOMPARE(loadServerStore(storePath()), QList<ServerInfo>{second});
+    QCOMPARE(loadServerStore(storePath()), QList<ServerInfo> {second});
 }
 
 void TestServerStore::findProfiles_data()
@@ -244,18 +245,19 @@ void TestServerStore::findProfiles_data()
     QTest::addColumn<QString>("label");
     QTest::addColumn<QList<int>>("matches");
     // The list is fixed in findProfiles() below.
-    QTest::newRow("duplicates match in list order") << "10.0.0.5:80" << QList<int>{0, 1, 2};
-    QTest::newRow("label with http:// matches the same") << "http://10.0.0.5:80" << QList<int>{0, 1, 2};
-    QTest::newRow("every http:// is removed from the label") << "http://http://10.0.0.5:80" << QList<int>{0, 1, 2};
-    QTest::newRow("other port") << "10.0.0.5:81" << QList<int>{3};
-    QTest::newRow("case-sensitive") << "Broker:80" << QList<int>{};
-    QTest::newRow("server containing ':' matches nothing") << "host:8080:80" << QList<int>{};
-    QTest::newRow("upper-case scheme is not removed") << "HTTP://10.0.0.5:80" << QList<int>{};
-    QTest::newRow("port must match whole") << "10.0.0.5:8" << QList<int>{};
-    QTest::newRow("empty profile has the label ':'") << ":" << QList<int>{6};
-    QTest::newRow("no ':'") << "10.0.0.5" << QList<int>{};
-    QTest::newRow("https:// stays with the host") << "https://10.0.0.5:443" << QList<int>{7};
-    QTest::newRow("https:// profile is not the plain one") << "10.0.0.5:443" << QList<int>{};
+    QTest::newRow("duplicates match in list order") << "10.0.0.5:80" << QList<int> {0, 1, 2};
+    QTest::newRow("label with http:// matches the same") << "http://10.0.0.5:80" << QList<int> {0, 1, 2};
+    QTest::newRow("every http:// is removed from the label")
+        << "http://http://10.0.0.5:80" << QList<int> {0, 1, 2};
+    QTest::newRow("other port") << "10.0.0.5:81" << QList<int> {3};
+    QTest::newRow("case-sensitive") << "Broker:80" << QList<int> {};
+    QTest::newRow("server containing ':' matches nothing") << "host:8080:80" << QList<int> {};
+    QTest::newRow("upper-case scheme is not removed") << "HTTP://10.0.0.5:80" << QList<int> {};
+    QTest::newRow("port must match whole") << "10.0.0.5:8" << QList<int> {};
+    QTest::newRow("empty profile has the label ':'") << ":" << QList<int> {6};
+    QTest::newRow("no ':'") << "10.0.0.5" << QList<int> {};
+    QTest::newRow("https:// stays with the host") << "https://10.0.0.5:443" << QList<int> {7};
+    QTest::newRow("https:// profile is not the plain one") << "10.0.0.5:443" << QList<int> {};
 }
 
 void TestServerStore::findProfiles()
@@ -263,7 +265,7 @@ void TestServerStore::findProfiles()
     QFETCH(QString, label);
     QFETCH(QList<int>, matches);
 
-    const QList<ServerInfo> list{
+    const QList<ServerInfo> list {
         profile(QStringLiteral("10.0.0.5"), QStringLiteral("80"), QStringLiteral("first")),
         profile(QStringLiteral("http://10.0.0.5"), QStringLiteral("80"), QStringLiteral("second")),
         profile(QStringLiteral("10.0.0.5"), QStringLiteral("80"), QStringLiteral("third")),
@@ -301,7 +303,8 @@ void TestServerStore::failedSaveKeepsTheOldStore()
     } else {
         path = dir.filePath(QStringLiteral("gone/Serverset.conf"));
     }
-    const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    const QStringList before
+        = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 
     QString error;
     QVERIFY(!saveServerStore({profile(QStringLiteral("new"), QStringLiteral("80"))}, &error, path));
@@ -331,14 +334,14 @@ void TestServerStore::storeIsOwnerOnly()
     QFile::remove(storePath());
     if (readableByAll) {
         QVERIFY(writeFile(storePath(), "[ServerCount]\nCount=0\n"));
-        QVERIFY(QFile::setPermissions(storePath(), ownerReadWrite | QFileDevice::ReadGroup | QFileDevice::ReadOther
-                                                       | QFileDevice::WriteOther));
+        QVERIFY(QFile::setPermissions(storePath(),
+            ownerReadWrite | QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteOther));
     }
     // Whatever the process umask lets through.
     const mode_t previousMask = umask(0);
     const bool saved = saveServerStore({profile(QStringLiteral("h"), QStringLiteral("1"), QStringLiteral("u"),
-                                                QStringLiteral("secret"), QStringLiteral("yes"))},
-                                       nullptr, storePath());
+                                           QStringLiteral("secret"), QStringLiteral("yes"))},
+        nullptr, storePath());
     umask(previousMask);
     QVERIFY(saved);
     QCOMPARE(QFileInfo(storePath()).permissions(), ownerReadWrite);
@@ -363,14 +366,14 @@ void TestServerStore::plantedLinkIsReplaced()
     QVERIFY(QFile::link(target, storePath()));
 
     const ServerInfo info = profile(QStringLiteral("h"), QStringLiteral("1"), QStringLiteral("u"),
-                                    QStringLiteral("secret"), QStringLiteral("yes"));
+        QStringLiteral("secret"), QStringLiteral("yes"));
     QVERIFY(saveServerStore({info}, nullptr, storePath()));
 
     const QFileInfo store(storePath());
     QVERIFY(!store.isSymLink());
     QVERIFY(store.isFile());
     QCOMPARE(store.permissions(), ownerReadWrite);
-    QCOMPARE(loadServerStore(storePath()), QList<ServerInfo>{info});
+    QCOMPARE(loadServerStore(storePath()), QList<ServerInfo> {info});
     if (targetExists)
         QCOMPARE(readFile(target), QByteArray("not yours\n"));
     else

@@ -18,28 +18,28 @@ Q_DECLARE_METATYPE(RealClient)
 namespace {
 
 const QString rdesktop2Path = QStringLiteral(STAGE_DIR "/vuzedu.app/Contents/MacOS/rdesktop2");
-const QString macFreeRdpPath =
-    QStringLiteral(STAGE_DIR "/vuzedu.app/Contents/MacOS/MacFreeRDP.app/Contents/MacOS/MacFreeRDP");
+const QString macFreeRdpPath
+    = QStringLiteral(STAGE_DIR "/vuzedu.app/Contents/MacOS/MacFreeRDP.app/Contents/MacOS/MacFreeRDP");
 
 // Generous bound for anything a stand-in does; the tests never depend on how fast it is.
 constexpr int waitMs = 20000;
 
-const QStringList greetings = {QStringLiteral("logon"), QStringLiteral("startshell"), QStringLiteral("SHELLOK"),
-                               QStringLiteral("APPSTART"), QStringLiteral("A+8B")};
+const QStringList greetings = {QStringLiteral("logon"), QStringLiteral("startshell"),
+    QStringLiteral("SHELLOK"), QStringLiteral("APPSTART"), QStringLiteral("A+8B")};
 
 QStringList hostileDesktopArgs()
 {
-    return {QStringLiteral("-u"), QStringLiteral("-f"), QStringLiteral("ann o'neil \"jr\""), QStringLiteral("-p"),
-            QStringLiteral("p; rm -rf ~ $(id) `id` \\ \"q\" 'r'"), QStringLiteral("-d"), QString(),
-            QStringLiteral("-y"), QStringLiteral("sess ion;$(x)"), QStringLiteral("10.0.0.5:3389")};
+    return {QStringLiteral("-u"), QStringLiteral("-f"), QStringLiteral("ann o'neil \"jr\""),
+        QStringLiteral("-p"), QStringLiteral("p; rm -rf ~ $(id) `id` \\ \"q\" 'r'"), QStringLiteral("-d"),
+        QString(), QStringLiteral("-y"), QStringLiteral("sess ion;$(x)"), QStringLiteral("10.0.0.5:3389")};
 }
 
 QStringList appArgs()
 {
     return {QStringLiteral("/u:demo"), QStringLiteral("/bpp:16bpp"), QStringLiteral("/size:1280x800"),
-            QStringLiteral("/load-balance-info:AGS:4711"), QStringLiteral("/p:Pw 7;$(x)"),
-            QStringLiteral("/shell:app.exe /N:17 /U:demo /S:\"C:\\My Files\""), QStringLiteral("/sec:rdp"),
-            QStringLiteral("/v:127.0.0.1:3389")};
+        QStringLiteral("/load-balance-info:AGS:4711"), QStringLiteral("/p:Pw 7;$(x)"),
+        QStringLiteral("/shell:app.exe /N:17 /U:demo /S:\"C:\\My Files\""), QStringLiteral("/sec:rdp"),
+        QStringLiteral("/v:127.0.0.1:3389")};
 }
 
 QJsonObject invocation(const QString &program, const QStringList &args)
@@ -119,7 +119,7 @@ void TestStandins::rdesktop2RecordsArgumentsVerbatim()
     QCOMPARE(standin.exitStatus(), QProcess::NormalExit);
     QCOMPARE(standin.exitCode(), 0);
 
-    QCOMPARE(readRecord(record), QList<QJsonObject>{invocation(QStringLiteral("rdesktop2"), args)});
+    QCOMPARE(readRecord(record), QList<QJsonObject> {invocation(QStringLiteral("rdesktop2"), args)});
     const QByteArray stderrText = standin.readAllStandardError();
     QCOMPARE(!stderrText.isEmpty(), handOver);
     QVERIFY(!stderrText.contains(args.at(4).toUtf8()));
@@ -152,8 +152,8 @@ void TestStandins::macFreeRdpPlaysTheChannel()
     env.insert(QStringLiteral("VELMAR_STANDIN_CHANNEL_PORT"), QString::number(server.serverPort()));
     env.insert(QStringLiteral("VELMAR_STANDIN_STEP_MS"), QStringLiteral("150"));
     // Long enough to be sure the channel's own end is what stops the stand-in in the second row.
-    env.insert(QStringLiteral("VELMAR_STANDIN_SESSION_MS"), clientCloses ? QStringLiteral("600000")
-                                                                         : QStringLiteral("3000"));
+    env.insert(QStringLiteral("VELMAR_STANDIN_SESSION_MS"),
+        clientCloses ? QStringLiteral("600000") : QStringLiteral("3000"));
     const QStringList args = appArgs();
     QProcess standin;
     standin.setProcessEnvironment(env);
@@ -169,13 +169,14 @@ void TestStandins::macFreeRdpPlaysTheChannel()
     if (clientCloses)
         peer->disconnectFromHost();
     else
-        QTRY_COMPARE_WITH_TIMEOUT(reads, greetings + QStringList{QStringLiteral("close")}, waitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(reads, greetings + QStringList {QStringLiteral("close")}, waitMs);
     // The stand-in may already be gone while the event loop ran, so wait on its state.
     QTRY_COMPARE_WITH_TIMEOUT(standin.state(), QProcess::NotRunning, waitMs);
     QCOMPARE(standin.exitStatus(), QProcess::NormalExit);
     QCOMPARE(standin.exitCode(), 0);
-    QCOMPARE(readRecord(record), (QList<QJsonObject>{invocation(QStringLiteral("MacFreeRDP"), args),
-                                                     received(QStringLiteral("TrayIcon"))}));
+    QCOMPARE(readRecord(record),
+        (QList<QJsonObject> {
+            invocation(QStringLiteral("MacFreeRDP"), args), received(QStringLiteral("TrayIcon"))}));
 }
 
 void TestStandins::macFreeRdpWithoutListenerStillRecords()
@@ -198,7 +199,7 @@ void TestStandins::macFreeRdpWithoutListenerStillRecords()
     QCOMPARE(standin.exitStatus(), QProcess::NormalExit);
     QCOMPARE(standin.exitCode(), 0);
     QVERIFY(!standin.readAllStandardError().isEmpty());
-    QCOMPARE(readRecord(record), QList<QJsonObject>{invocation(QStringLiteral("MacFreeRDP"), args)});
+    QCOMPARE(readRecord(record), QList<QJsonObject> {invocation(QStringLiteral("MacFreeRDP"), args)});
 }
 
 void TestStandins::handoverKeepsPasswordOffCommandLine_data()
@@ -212,32 +213,36 @@ void TestStandins::handoverKeepsPasswordOffCommandLine_data()
 
     const QString password = QStringLiteral("S3cret -d x");
     const QStringList desktop = {QStringLiteral("-u"), QStringLiteral("-f"), QStringLiteral("ann"),
-                                 QStringLiteral("-p"), password, QStringLiteral("-d"), QStringLiteral("CORP"),
-                                 QStringLiteral("-y"), QStringLiteral("4711"), QStringLiteral("10.1.2.3:3389")};
+        QStringLiteral("-p"), password, QStringLiteral("-d"), QStringLiteral("CORP"), QStringLiteral("-y"),
+        QStringLiteral("4711"), QStringLiteral("10.1.2.3:3389")};
     QTest::newRow("rdesktop2 to xfreerdp")
         << "rdesktop2" << RealClient::FreeRdp << desktop << password
-        << QStringList{QStringLiteral("/u:ann"), QStringLiteral("/d:CORP"), QStringLiteral("/v:10.1.2.3:3389"),
-                       QStringLiteral("/from-stdin:force"), QStringLiteral("/load-balance-info:4711")}
+        << QStringList {QStringLiteral("/u:ann"), QStringLiteral("/d:CORP"),
+               QStringLiteral("/v:10.1.2.3:3389"), QStringLiteral("/from-stdin:force"),
+               QStringLiteral("/load-balance-info:4711")}
         << QByteArray("S3cret -d x\n");
     // Without a domain FreeRDP still asks for the password alone.
     QTest::newRow("rdesktop2 to xfreerdp, empty domain, no session")
         << "rdesktop2" << RealClient::FreeRdp
-        << QStringList{QStringLiteral("-u"), QStringLiteral("-f"), QStringLiteral("ann"), QStringLiteral("-p"),
-                       password, QStringLiteral("-d"), QString(), QStringLiteral("10.1.2.3:3389")}
+        << QStringList {QStringLiteral("-u"), QStringLiteral("-f"), QStringLiteral("ann"),
+               QStringLiteral("-p"), password, QStringLiteral("-d"), QString(),
+               QStringLiteral("10.1.2.3:3389")}
         << password
-        << QStringList{QStringLiteral("/u:ann"), QStringLiteral("/v:10.1.2.3:3389"), QStringLiteral("/from-stdin:force")}
+        << QStringList {QStringLiteral("/u:ann"), QStringLiteral("/v:10.1.2.3:3389"),
+               QStringLiteral("/from-stdin:force")}
         << QByteArray("S3cret -d x\n");
     QTest::newRow("rdesktop2 to rdesktop")
         << "rdesktop2" << RealClient::Rdesktop << desktop << password
-        << QStringList{QStringLiteral("-u"), QStringLiteral("ann"), QStringLiteral("-d"), QStringLiteral("CORP"),
-                       QStringLiteral("-p"), QStringLiteral("-"), QStringLiteral("10.1.2.3:3389")}
+        << QStringList {QStringLiteral("-u"), QStringLiteral("ann"), QStringLiteral("-d"),
+               QStringLiteral("CORP"), QStringLiteral("-p"), QStringLiteral("-"),
+               QStringLiteral("10.1.2.3:3389")}
         << QByteArray("S3cret -d x\n");
     QTest::newRow("MacFreeRDP to xfreerdp")
         << "MacFreeRDP" << RealClient::FreeRdp << appArgs() << QStringLiteral("Pw 7;$(x)")
-        << QStringList{QStringLiteral("/u:demo"), QStringLiteral("/bpp:16"), QStringLiteral("/size:1280x800"),
-                       QStringLiteral("/load-balance-info:AGS:4711"),
-                       QStringLiteral("/shell:app.exe /N:17 /U:demo /S:\"C:\\My Files\""),
-                       QStringLiteral("/sec:rdp"), QStringLiteral("/v:127.0.0.1:3389"), QStringLiteral("/from-stdin:force")}
+        << QStringList {QStringLiteral("/u:demo"), QStringLiteral("/bpp:16"),
+               QStringLiteral("/size:1280x800"), QStringLiteral("/load-balance-info:AGS:4711"),
+               QStringLiteral("/shell:app.exe /N:17 /U:demo /S:\"C:\\My Files\""), QStringLiteral("/sec:rdp"),
+               QStringLiteral("/v:127.0.0.1:3389"), QStringLiteral("/from-stdin:force")}
         << QByteArray("Pw 7;$(x)\n");
 }
 
@@ -250,8 +255,8 @@ void TestStandins::handoverKeepsPasswordOffCommandLine()
     QFETCH(QStringList, expectedArgs);
     QFETCH(QByteArray, expectedInput);
 
-    const HandoverCommand command =
-        standin == QLatin1String("rdesktop2") ? rdesktop2Handover(args, client) : macFreeRdpHandover(args);
+    const HandoverCommand command
+        = standin == QLatin1String("rdesktop2") ? rdesktop2Handover(args, client) : macFreeRdpHandover(args);
     QCOMPARE(command.arguments, expectedArgs);
     QCOMPARE(command.input, expectedInput);
     for (const QString &arg : command.arguments)

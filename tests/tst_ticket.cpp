@@ -14,9 +14,8 @@ namespace {
 // The fields of a ticket in declaration order, so that a whole ticket compares at once.
 QStringList fields(const LaunchTicket &ticket)
 {
-    return {ticket.result,      ticket.appId,        ticket.serverAddress, ticket.loginUser,
-            ticket.loginPassword, ticket.loginDomain, ticket.velShellPath, ticket.serverIpType,
-            ticket.sessionId,   ticket.sessionTtl};
+    return {ticket.result, ticket.appId, ticket.serverAddress, ticket.loginUser, ticket.loginPassword,
+        ticket.loginDomain, ticket.velShellPath, ticket.serverIpType, ticket.sessionId, ticket.sessionTtl};
 }
 
 LaunchTicket ticketWith(const QString &serverIpType)
@@ -66,18 +65,18 @@ void TestTicket::readsTicket_data()
                                                    "Login_user=5A41\nLogin_password=4B42\nLogin_domain=4C43\n"
                                                    "VelShellPath=QUJD\nServerIPType=2\n"
                                                    "[Farm]\nSessionID=S-4711\nSessionTTL=3600\n")
-                                     << QStringList{"0",    "17",   "rds.example:3389", "5A41", "4B42",
-                                                    "4C43", "QUJD", "2",                "S-4711", "3600"};
-    QTest::newRow("empty reply") << QByteArray() << QStringList{"", "", "", "", "", "", "", "", "", ""};
+                                     << QStringList {"0", "17", "rds.example:3389", "5A41", "4B42", "4C43",
+                                            "QUJD", "2", "S-4711", "3600"};
+    QTest::newRow("empty reply") << QByteArray() << QStringList {"", "", "", "", "", "", "", "", "", ""};
     QTest::newRow("refusal only") << QByteArray("[result]\nresult=5\n")
-                                  << QStringList{"5", "", "", "", "", "", "", "", "", ""};
+                                  << QStringList {"5", "", "", "", "", "", "", "", "", ""};
     // The INI reader would split at the comma or stop at the semicolon; the ticket keeps the text.
     QTest::newRow("comma and quoted semicolon")
         << QByteArray("[result]\nresult=0\n[Farm]\nSessionID=a,b\nSessionTTL=\"1; 2\"\n")
-        << QStringList{"0", "", "", "", "", "", "", "", "a,b", "1; 2"};
+        << QStringList {"0", "", "", "", "", "", "", "", "a,b", "1; 2"};
     QTest::newRow("keys are case-sensitive")
         << QByteArray("[result]\nresult=0\n[server]\nServer_address=x:1\n[Server]\nserver_address=y:2\n")
-        << QStringList{"0", "", "", "", "", "", "", "", "", ""};
+        << QStringList {"0", "", "", "", "", "", "", "", "", ""};
 }
 
 void TestTicket::readsTicket()
@@ -129,13 +128,14 @@ void TestTicket::splitsServerAddress_data()
     QTest::addColumn<QString>("host");
     QTest::addColumn<int>("port");
 
-    QTest::newRow("name and port") << QStringLiteral("rds.example:3389") << true << QStringLiteral("rds.example")
-                                   << 3389;
-    QTest::newRow("address and port") << QStringLiteral("10.0.0.5:3390") << true << QStringLiteral("10.0.0.5")
-                                      << 3390;
+    QTest::newRow("name and port") << QStringLiteral("rds.example:3389") << true
+                                   << QStringLiteral("rds.example") << 3389;
+    QTest::newRow("address and port")
+        << QStringLiteral("10.0.0.5:3390") << true << QStringLiteral("10.0.0.5") << 3390;
     QTest::newRow("port not a number") << QStringLiteral("rds:abc") << true << QStringLiteral("rds") << 0;
     QTest::newRow("empty port") << QStringLiteral("rds:") << true << QStringLiteral("rds") << 0;
-    QTest::newRow("third piece ignored") << QStringLiteral("rds:3389:7") << true << QStringLiteral("rds") << 3389;
+    QTest::newRow("third piece ignored")
+        << QStringLiteral("rds:3389:7") << true << QStringLiteral("rds") << 3389;
     QTest::newRow("no colon") << QStringLiteral("rds.example") << false << QString() << 0;
     QTest::newRow("empty") << QString() << false << QString() << 0;
     QTest::newRow("empty host") << QStringLiteral(":3389") << false << QString() << 0;
@@ -163,10 +163,12 @@ void TestTicket::picksLastIpv4Address_data()
     QTest::addColumn<QString>("expected");
 
     QTest::newRow("none") << QStringList() << QString();
-    QTest::newRow("one") << QStringList{"10.0.0.5"} << QStringLiteral("10.0.0.5");
-    QTest::newRow("last of several") << QStringList{"10.0.0.5", "10.0.0.6", "10.0.0.7"} << QStringLiteral("10.0.0.7");
-    QTest::newRow("IPv6 after it") << QStringList{"10.0.0.5", "::1", "fe80::1"} << QStringLiteral("10.0.0.5");
-    QTest::newRow("IPv6 only") << QStringList{"::1"} << QString();
+    QTest::newRow("one") << QStringList {"10.0.0.5"} << QStringLiteral("10.0.0.5");
+    QTest::newRow("last of several") << QStringList {"10.0.0.5", "10.0.0.6", "10.0.0.7"}
+                                     << QStringLiteral("10.0.0.7");
+    QTest::newRow("IPv6 after it") << QStringList {"10.0.0.5", "::1", "fe80::1"}
+                                   << QStringLiteral("10.0.0.5");
+    QTest::newRow("IPv6 only") << QStringList {"::1"} << QString();
 }
 
 void TestTicket::picksLastIpv4Address()
@@ -190,24 +192,43 @@ void TestTicket::rdesktopArguments_data()
 
     const QString target = QStringLiteral("10.0.0.5:3389");
     QTest::newRow("type 2 carries the session")
-        << "2" << "ann" << "Pw1" << "CORP" << "S-4711"
-        << QStringList{"-u", "-f", "ann", "-p", "Pw1", "-d", "CORP", "-y", "S-4711", target};
-    QTest::newRow("type 1") << "1" << "ann" << "Pw1" << "CORP" << "S-4711"
-                            << QStringList{"-u", "-f", "ann", "-p", "Pw1", "-d", "CORP", target};
-    QTest::newRow("type 02") << "02" << "ann" << "Pw1" << "CORP" << "S-4711"
-                             << QStringList{"-u", "-f", "ann", "-p", "Pw1", "-d", "CORP", target};
-    QTest::newRow("empty type") << "" << "ann" << "Pw1" << "CORP" << "S-4711"
-                                << QStringList{"-u", "-f", "ann", "-p", "Pw1", "-d", "CORP", target};
+        << "2"
+        << "ann"
+        << "Pw1"
+        << "CORP"
+        << "S-4711" << QStringList {"-u", "-f", "ann", "-p", "Pw1", "-d", "CORP", "-y", "S-4711", target};
+    QTest::newRow("type 1") << "1"
+                            << "ann"
+                            << "Pw1"
+                            << "CORP"
+                            << "S-4711" << QStringList {"-u", "-f", "ann", "-p", "Pw1", "-d", "CORP", target};
+    QTest::newRow("type 02") << "02"
+                             << "ann"
+                             << "Pw1"
+                             << "CORP"
+                             << "S-4711"
+                             << QStringList {"-u", "-f", "ann", "-p", "Pw1", "-d", "CORP", target};
+    QTest::newRow("empty type") << ""
+                                << "ann"
+                                << "Pw1"
+                                << "CORP"
+                                << "S-4711"
+                                << QStringList {"-u", "-f", "ann", "-p", "Pw1", "-d", "CORP", target};
     // An empty domain stays an (empty) argument of its own, so "-d" never swallows the next option.
-    QTest::newRow("empty domain") << "2" << "ann" << "Pw1" << "" << "S-4711"
-                                  << QStringList{"-u", "-f", "ann", "-p", "Pw1", "-d", "", "-y", "S-4711", target};
+    QTest::newRow("empty domain") << "2"
+                                  << "ann"
+                                  << "Pw1"
+                                  << ""
+                                  << "S-4711"
+                                  << QStringList {
+                                         "-u", "-f", "ann", "-p", "Pw1", "-d", "", "-y", "S-4711", target};
     const QString user = QStringLiteral("ann \"x\" -d EVIL");
     const QString password = QStringLiteral("p; rm -rf ~ $(id) `id` & \"q\"");
     const QString domain = QStringLiteral("CORP /drive:home,/");
     const QString session = QStringLiteral("s -u root");
     QTest::newRow("hostile values stay in their arguments")
         << "2" << user << password << domain << session
-        << QStringList{"-u", "-f", user, "-p", password, "-d", domain, "-y", session, target};
+        << QStringList {"-u", "-f", user, "-p", password, "-d", domain, "-y", session, target};
 }
 
 void TestTicket::rdesktopArguments()
@@ -221,8 +242,8 @@ void TestTicket::rdesktopArguments()
 
     LaunchTicket ticket = ticketWith(serverIpType);
     ticket.sessionId = sessionId;
-    const LaunchCommand command =
-        rdesktopCommand(QStringLiteral("/opt/work"), {user, password, domain}, ticket, QStringLiteral("10.0.0.5:3389"));
+    const LaunchCommand command = rdesktopCommand(
+        QStringLiteral("/opt/work"), {user, password, domain}, ticket, QStringLiteral("10.0.0.5:3389"));
     QCOMPARE(command.program, QStringLiteral("/opt/work/vuzedu.app/Contents/MacOS/rdesktop2"));
     QCOMPARE(command.arguments, expected);
 }
@@ -231,10 +252,11 @@ void TestTicket::remoteShellArgumentText()
 {
     const LaunchTicket ticket = ticketWith(QStringLiteral("1"));
     const QString md5 = QStringLiteral("0123456789abcdef0123456789abcdef");
-    const ShellSession session{QStringLiteral("C:\\Program Files\\Velmar\\velshell.exe"), QStringLiteral("alice"), md5};
+    const ShellSession session {
+        QStringLiteral("C:\\Program Files\\Velmar\\velshell.exe"), QStringLiteral("alice"), md5};
     QCOMPARE(remoteShellArgument(session, ticket),
-             QStringLiteral("C:\\Program Files\\Velmar\\velshell.exe /N:17 /U:alice /P:") + md5
-                 + QStringLiteral(" /T:3600 /S:1") + shellTail + QStringLiteral("S-4711"));
+        QStringLiteral("C:\\Program Files\\Velmar\\velshell.exe /N:17 /U:alice /P:") + md5
+            + QStringLiteral(" /T:3600 /S:1") + shellTail + QStringLiteral("S-4711"));
 }
 
 void TestTicket::freeRdpArguments_data()
@@ -249,22 +271,32 @@ void TestTicket::freeRdpArguments_data()
     const QString shell = QStringLiteral("C:\\Program Files\\velshell.exe /N:17 /E:S-4711");
     const QString target = QStringLiteral("/v:10.0.0.5:3389");
     QTest::newRow("type 2: load balance, no sec")
-        << "2" << "ann" << "Pw1" << "1024x768" << shell
-        << QStringList{"/u:ann", "/bpp:16bpp", "/size:1024x768", "/load-balance-info:AGS:S-4711", "/p:Pw1",
-                       "/shell:" + shell, target};
+        << "2"
+        << "ann"
+        << "Pw1"
+        << "1024x768" << shell
+        << QStringList {"/u:ann", "/bpp:16bpp", "/size:1024x768", "/load-balance-info:AGS:S-4711", "/p:Pw1",
+               "/shell:" + shell, target};
     QTest::newRow("other type: sec, no load balance")
-        << "0" << "ann" << "Pw1" << "1024x768" << shell
-        << QStringList{"/u:ann", "/bpp:16bpp", "/size:1024x768", "/p:Pw1", "/shell:" + shell, "/sec:rdp", target};
-    QTest::newRow("empty resolution") << "1" << "ann" << "Pw1" << "" << shell
-                                      << QStringList{"/u:ann", "/bpp:16bpp", "/size:", "/p:Pw1", "/shell:" + shell,
-                                                     "/sec:rdp", target};
+        << "0"
+        << "ann"
+        << "Pw1"
+        << "1024x768" << shell
+        << QStringList {
+               "/u:ann", "/bpp:16bpp", "/size:1024x768", "/p:Pw1", "/shell:" + shell, "/sec:rdp", target};
+    QTest::newRow("empty resolution")
+        << "1"
+        << "ann"
+        << "Pw1"
+        << "" << shell
+        << QStringList {"/u:ann", "/bpp:16bpp", "/size:", "/p:Pw1", "/shell:" + shell, "/sec:rdp", target};
     const QString user = QStringLiteral("ann\" /drive:home,/ \"");
     const QString password = QStringLiteral("p w; rm -rf ~ $(id)");
     const QString hostileShell = QStringLiteral("x.exe\" /drive:all,/ \"y");
     QTest::newRow("hostile values stay in their arguments")
         << "2" << user << password << "800x600" << hostileShell
-        << QStringList{"/u:" + user, "/bpp:16bpp", "/size:800x600", "/load-balance-info:AGS:S-4711",
-                       "/p:" + password, "/shell:" + hostileShell, target};
+        << QStringList {"/u:" + user, "/bpp:16bpp", "/size:800x600", "/load-balance-info:AGS:S-4711",
+               "/p:" + password, "/shell:" + hostileShell, target};
 }
 
 void TestTicket::freeRdpArguments()
@@ -276,9 +308,8 @@ void TestTicket::freeRdpArguments()
     QFETCH(QString, shellArgument);
     QFETCH(QStringList, expected);
 
-    const LaunchCommand command = freeRdpCommand(QStringLiteral("/opt/bin"), {user, password, QString()}, resolution,
-                                                 shellArgument, ticketWith(serverIpType),
-                                                 QStringLiteral("10.0.0.5:3389"));
+    const LaunchCommand command = freeRdpCommand(QStringLiteral("/opt/bin"), {user, password, QString()},
+        resolution, shellArgument, ticketWith(serverIpType), QStringLiteral("10.0.0.5:3389"));
     QCOMPARE(command.program, QStringLiteral("/opt/bin/MacFreeRDP.app/Contents/MacOS/MacFreeRDP"));
     QCOMPARE(command.arguments, expected);
 }

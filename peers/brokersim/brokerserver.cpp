@@ -53,7 +53,9 @@ QByteArrayList appIdsIn(const QByteArray &appList)
 } // namespace
 
 BrokerServer::BrokerServer(const BrokerOptions &options, QObject *parent)
-    : QObject(parent), options(options), demo(options.type)
+    : QObject(parent)
+    , options(options)
+    , demo(options.type)
 {
     connect(&server, &QTcpServer::newConnection, this, &BrokerServer::acceptConnections);
 }
@@ -185,8 +187,8 @@ void BrokerServer::logRequest(const QByteArray &target)
     printLine("request " + target);
 }
 
-BrokerServer::Answer BrokerServer::answer(BrokerCommand command, const RequestTarget &target,
-                                          const Config &config)
+BrokerServer::Answer BrokerServer::answer(
+    BrokerCommand command, const RequestTarget &target, const Config &config)
 {
     switch (command) {
     case BrokerCommand::None:
@@ -205,8 +207,7 @@ BrokerServer::Answer BrokerServer::answer(BrokerCommand command, const RequestTa
     case BrokerCommand::Power:
         if (!credentialsAccepted(target, config))
             return {200, "[Result]\nResult=2\n", false};
-        return powerOperation(target.parameters.value("DesktopId"),
-                              target.parameters.value("Operation"));
+        return powerOperation(target.parameters.value("DesktopId"), target.parameters.value("Operation"));
     }
     return {404, {}, false};
 }
@@ -233,8 +234,7 @@ BrokerServer::Answer BrokerServer::launchTicket(const QByteArray &appId)
     return {200, "[result]\nresult=5\n", false};
 }
 
-BrokerServer::Answer BrokerServer::powerOperation(const QByteArray &desktopId,
-                                                  const QByteArray &operation)
+BrokerServer::Answer BrokerServer::powerOperation(const QByteArray &desktopId, const QByteArray &operation)
 {
     if (const auto power = scenarioFile(QStringLiteral("power.ini")))
         return {200, *power, false};
@@ -242,9 +242,8 @@ BrokerServer::Answer BrokerServer::powerOperation(const QByteArray &desktopId,
     if (const auto appList = scenarioFile(QStringLiteral("applist.ini"))) {
         // A scenario's list is served as it stands, so the operation changes nothing in it.
         const QByteArrayList ids = appIdsIn(*appList);
-        found = std::any_of(ids.cbegin(), ids.cend(), [&desktopId](const QByteArray &appId) {
-            return desktopIdMatches(appId, desktopId);
-        });
+        found = std::any_of(ids.cbegin(), ids.cend(),
+            [&desktopId](const QByteArray &appId) { return desktopIdMatches(appId, desktopId); });
     } else {
         found = demo.setDesktopStatus(desktopId, operation);
     }
@@ -299,11 +298,9 @@ QByteArrayList BrokerServer::currentAppIds() const
 void BrokerServer::deliver(QTcpSocket *socket, const Answer &answer)
 {
     if (!answer.drop) {
-        socket->write("HTTP/1.1 " + QByteArray::number(answer.status) + ' '
-                      + reasonPhrase(answer.status)
-                      + "\r\nContent-Type: text/plain\r\nContent-Length: "
-                      + QByteArray::number(answer.body.size())
-                      + "\r\nConnection: close\r\n\r\n");
+        socket->write("HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + reasonPhrase(answer.status)
+            + "\r\nContent-Type: text/plain\r\nContent-Length: " + QByteArray::number(answer.body.size())
+            + "\r\nConnection: close\r\n\r\n");
         socket->write(answer.body);
     }
     socket->disconnectFromHost();

@@ -70,9 +70,9 @@ SessionTTL=3600
 // by the mark inside it.
 QImage drawIcon(int index, bool desktop)
 {
-    static const QColor palette[] = {QColor(0x5b, 0x8d, 0xb8), QColor(0x6f, 0xa2, 0x87),
-                                     QColor(0xc9, 0xa6, 0x6b), QColor(0x9c, 0x89, 0xb8),
-                                     QColor(0xd0, 0x8c, 0x7a), QColor(0x7f, 0xa7, 0xa3)};
+    static const QColor palette[]
+        = {QColor(0x5b, 0x8d, 0xb8), QColor(0x6f, 0xa2, 0x87), QColor(0xc9, 0xa6, 0x6b),
+            QColor(0x9c, 0x89, 0xb8), QColor(0xd0, 0x8c, 0x7a), QColor(0x7f, 0xa7, 0xa3)};
     const QColor colour = palette[index % std::size(palette)];
 
     QImage image(32, 32, QImage::Format_ARGB32_Premultiplied);
@@ -123,14 +123,15 @@ QByteArray pngHex(const QImage &image, bool upperCase)
 
 } // namespace
 
-DemoBroker::DemoBroker(const QByteArray &type) : type(type)
+DemoBroker::DemoBroker(const QByteArray &type)
+    : type(type)
 {
     const bool desktop = type != "Application";
     int index = 0;
     for (const EntryRow &row : desktop ? desktopRows : applicationRows) {
         // Half of the icons in upper-case hex digits, half in lower-case: the client reads both.
         entries.append({row[0], row[1], row[2], QString::fromUtf8(row[3]), row[4], row[5],
-                        pngHex(drawIcon(index, desktop), index % 2 == 0)});
+            pngHex(drawIcon(index, desktop), index % 2 == 0)});
         ++index;
     }
 }

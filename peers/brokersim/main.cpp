@@ -26,35 +26,27 @@ int main(int argc, char *argv[])
         QStringLiteral("Plays the broker on 127.0.0.1 for the client's tests and demo."));
     parser.addHelpOption();
     const QCommandLineOption portOption(QStringLiteral("port"),
-                                        QStringLiteral("Port to listen on, 0 picks a free one."),
-                                        QStringLiteral("N"), QStringLiteral("0"));
-    const QCommandLineOption typeOption(QStringLiteral("type"),
-                                        QStringLiteral("Desktop or Application."),
-                                        QStringLiteral("TYPE"), QStringLiteral("Desktop"));
+        QStringLiteral("Port to listen on, 0 picks a free one."), QStringLiteral("N"), QStringLiteral("0"));
+    const QCommandLineOption typeOption(QStringLiteral("type"), QStringLiteral("Desktop or Application."),
+        QStringLiteral("TYPE"), QStringLiteral("Desktop"));
     const QCommandLineOption scenarioOption(QStringLiteral("scenario"),
-                                            QStringLiteral("Folder whose files override the answers."),
-                                            QStringLiteral("DIR"));
+        QStringLiteral("Folder whose files override the answers."), QStringLiteral("DIR"));
     const QCommandLineOption logOption(QStringLiteral("log"),
-                                       QStringLiteral("File to append each request target to."),
-                                       QStringLiteral("FILE"));
-    const QCommandLineOption userOption(QStringLiteral("user"),
-                                        QStringLiteral("The only user accepted."), QStringLiteral("NAME"));
-    const QCommandLineOption passwordOption(QStringLiteral("password"),
-                                            QStringLiteral("The only password accepted."),
-                                            QStringLiteral("PW"));
-    const QCommandLineOption misbehaveOption(
-        QStringLiteral("misbehave"),
+        QStringLiteral("File to append each request target to."), QStringLiteral("FILE"));
+    const QCommandLineOption userOption(
+        QStringLiteral("user"), QStringLiteral("The only user accepted."), QStringLiteral("NAME"));
+    const QCommandLineOption passwordOption(
+        QStringLiteral("password"), QStringLiteral("The only password accepted."), QStringLiteral("PW"));
+    const QCommandLineOption misbehaveOption(QStringLiteral("misbehave"),
         QStringLiteral("MODE[:COMMAND]; MODE is delay=MS, drop, http500, empty or oversize, COMMAND "
                        "is config, GETAppList, GETApplication or PowerOperate. May be repeated."),
         QStringLiteral("SPEC"));
-    const QCommandLineOption scrambleHexOption(
-        QStringLiteral("scramble-hex"),
+    const QCommandLineOption scrambleHexOption(QStringLiteral("scramble-hex"),
         QStringLiteral("Print TEXT in the hex-of-Base64 ticket form and exit."), QStringLiteral("TEXT"));
-    const QCommandLineOption scrambleBase64Option(
-        QStringLiteral("scramble-b64"),
+    const QCommandLineOption scrambleBase64Option(QStringLiteral("scramble-b64"),
         QStringLiteral("Print TEXT in the Base64 ticket form and exit."), QStringLiteral("TEXT"));
-    parser.addOptions({portOption, typeOption, scenarioOption, logOption, userOption,
-                       passwordOption, misbehaveOption, scrambleHexOption, scrambleBase64Option});
+    parser.addOptions({portOption, typeOption, scenarioOption, logOption, userOption, passwordOption,
+        misbehaveOption, scrambleHexOption, scrambleBase64Option});
     parser.process(app);
 
     if (parser.isSet(scrambleHexOption) || parser.isSet(scrambleBase64Option)) {

@@ -8,8 +8,8 @@ std::optional<Misbehaviour> parseMisbehaviour(const QString &spec)
 
     if (colon >= 0) {
         const QByteArray name = spec.mid(colon + 1).toUtf8();
-        for (const BrokerCommand command : {BrokerCommand::Config, BrokerCommand::AppList,
-                                            BrokerCommand::Launch, BrokerCommand::Power}) {
+        for (const BrokerCommand command :
+            {BrokerCommand::Config, BrokerCommand::AppList, BrokerCommand::Launch, BrokerCommand::Power}) {
             if (commandName(command) == name)
                 misbehaviour.command = command;
         }

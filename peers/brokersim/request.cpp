@@ -6,7 +6,7 @@ std::optional<RequestLine> parseRequestLine(const QByteArray &line)
     const int last = line.lastIndexOf(' ');
     if (first <= 0 || last == first)
         return std::nullopt;
-    RequestLine request{line.left(first), line.mid(first + 1, last - first - 1), line.mid(last + 1)};
+    RequestLine request {line.left(first), line.mid(first + 1, last - first - 1), line.mid(last + 1)};
     if (request.target.isEmpty() || !request.version.startsWith("HTTP/"))
         return std::nullopt;
     return request;
@@ -27,8 +27,8 @@ RequestTarget parseTarget(const QByteArray &target)
             continue;
         const int equals = pair.indexOf('=');
         const QByteArray name = QByteArray::fromPercentEncoding(equals < 0 ? pair : pair.left(equals));
-        const QByteArray value = equals < 0 ? QByteArray()
-                                            : QByteArray::fromPercentEncoding(pair.mid(equals + 1));
+        const QByteArray value
+            = equals < 0 ? QByteArray() : QByteArray::fromPercentEncoding(pair.mid(equals + 1));
         // A repeated parameter keeps its first value.
         if (!parsed.parameters.contains(name))
             parsed.parameters.insert(name, value);
@@ -36,8 +36,8 @@ RequestTarget parseTarget(const QByteArray &target)
     return parsed;
 }
 
-BrokerCommand classifyRequest(const QByteArray &method, const RequestTarget &target,
-                              const QByteArray &agentPage)
+BrokerCommand classifyRequest(
+    const QByteArray &method, const RequestTarget &target, const QByteArray &agentPage)
 {
     if (method != "GET")
         return BrokerCommand::None;

@@ -31,8 +31,8 @@ enum class BrokerCommand { None, Config, AppList, Launch, Power };
 
 // GETAppList and PowerOperate are served on the agent page, GETApplication on the agent page and on
 // the fixed page the application client uses.
-BrokerCommand classifyRequest(const QByteArray &method, const RequestTarget &target,
-                              const QByteArray &agentPage);
+BrokerCommand classifyRequest(
+    const QByteArray &method, const RequestTarget &target, const QByteArray &agentPage);
 
 // The name a command is known by on the command line: config, GETAppList, GETApplication, PowerOperate.
 QByteArray commandName(BrokerCommand command);

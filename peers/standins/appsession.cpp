@@ -18,7 +18,9 @@ constexpr int ioTimeoutMs = 5000;
 } // namespace
 
 AppSession::AppSession(quint16 port, Timing timing, QObject *parent)
-    : QObject(parent), port(port), timing(timing)
+    : QObject(parent)
+    , port(port)
+    , timing(timing)
 {
     connectTimer.setSingleShot(true);
     connectTimer.setInterval(ioTimeoutMs);
@@ -67,7 +69,8 @@ void AppSession::onSocketError(QAbstractSocket::SocketError)
     if (channelOpen)
         return;
     connectTimer.stop();
-    qCWarning(lcStandin).noquote() << QStringLiteral("cannot reach the client's message channel on port %1: %2")
+    qCWarning(lcStandin).noquote() << QStringLiteral(
+        "cannot reach the client's message channel on port %1: %2")
                                           .arg(port)
                                           .arg(socket.errorString());
     onChannelLost();
@@ -79,8 +82,8 @@ void AppSession::sendNextGreeting()
         return;
     socket.write(greetings[greetingsSent]);
     if (!socket.waitForBytesWritten(ioTimeoutMs))
-        qCWarning(lcStandin).noquote() << "could not send" << greetings[greetingsSent] << "-"
-                                       << socket.errorString();
+        qCWarning(lcStandin).noquote()
+            << "could not send" << greetings[greetingsSent] << "-" << socket.errorString();
     // Waiting runs the socket's signals: the session may have ended meanwhile.
     if (done || channelLost)
         return;
@@ -97,7 +100,7 @@ void AppSession::recordReceived()
     if (data.isEmpty())
         return;
     recordEntry({{QStringLiteral("program"), QStringLiteral("MacFreeRDP")},
-                 {QStringLiteral("received"), QString::fromUtf8(data)}});
+        {QStringLiteral("received"), QString::fromUtf8(data)}});
 }
 
 void AppSession::onChannelLost()
@@ -118,7 +121,7 @@ void AppSession::onChannelLost()
 void AppSession::onRealClientFailed()
 {
     qCWarning(lcStandin).noquote() << "the real client did not start (" + realClient->errorString()
-                                          + "); going on as a stand-in";
+            + "); going on as a stand-in";
     realClient->disconnect(this);
     realClient = nullptr;
     if (channelLost)

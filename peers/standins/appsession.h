@@ -17,7 +17,7 @@ class AppSession : public QObject
 public:
     struct Timing
     {
-        int stepMs;    // pause between two greeting messages, so that each arrives as one read
+        int stepMs; // pause between two greeting messages, so that each arrives as one read
         int sessionMs; // length of a session without a real client
     };
 

@@ -12,7 +12,7 @@ enum class RealClient { FreeRdp, Rdesktop };
 struct HandoverCommand
 {
     QStringList arguments; // never holds the password: every local user can read a command line
-    QByteArray input;      // written to the real client's standard input: the credentials it asks for
+    QByteArray input; // written to the real client's standard input: the credentials it asks for
 };
 
 struct DesktopLogin
@@ -82,8 +82,8 @@ inline HandoverCommand rdesktop2Handover(const QStringList &args, RealClient cli
 // differently ("16bpp") and the password moves from the command line to standard input.
 inline HandoverCommand macFreeRdpHandover(const QStringList &args)
 {
-    static const char *const keptPrefixes[] = {"/u:", "/v:", "/size:", "/sec:", "/load-balance-info:",
-                                               "/shell:"};
+    static const char *const keptPrefixes[]
+        = {"/u:", "/v:", "/size:", "/sec:", "/load-balance-info:", "/shell:"};
     HandoverCommand command;
     QString password;
     for (const QString &arg : args) {

@@ -28,8 +28,8 @@ int main(int argc, char *argv[])
     int port = envNumber("VELMAR_STANDIN_CHANNEL_PORT", defaultPort);
     if (port == 0 || port > 65535)
         port = defaultPort;
-    const AppSession::Timing timing{envNumber("VELMAR_STANDIN_STEP_MS", 400),
-                                    envNumber("VELMAR_STANDIN_SESSION_MS", 20000)};
+    const AppSession::Timing timing {
+        envNumber("VELMAR_STANDIN_STEP_MS", 400), envNumber("VELMAR_STANDIN_SESSION_MS", 20000)};
     AppSession session(quint16(port), timing);
     QObject::connect(&session, &AppSession::finished, &app, &QCoreApplication::quit);
     session.start(realClient);

@@ -28,12 +28,12 @@ int main(int argc, char *argv[])
 
     QProcess *process = startRealClient(program, rdesktop2Handover(args, client), &app);
     QObject::connect(process, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), &app,
-                     [](int exitCode, QProcess::ExitStatus) { QCoreApplication::exit(exitCode); });
+        [](int exitCode, QProcess::ExitStatus) { QCoreApplication::exit(exitCode); });
     QObject::connect(process, &QProcess::errorOccurred, &app, [process](QProcess::ProcessError error) {
         if (error != QProcess::FailedToStart)
             return;
-        qCWarning(lcStandin).noquote() << "the real client did not start (" + process->errorString()
-                                              + "); ending as a stand-in";
+        qCWarning(lcStandin).noquote()
+            << "the real client did not start (" + process->errorString() + "); ending as a stand-in";
         QCoreApplication::exit(0);
     });
     return app.exec();

@@ -36,8 +36,8 @@ void recordEntry(const QJsonObject &entry)
 
 void recordInvocation(const QString &program, const QStringList &args)
 {
-    recordEntry({{QStringLiteral("program"), program},
-                 {QStringLiteral("args"), QJsonArray::fromStringList(args)}});
+    recordEntry(
+        {{QStringLiteral("program"), program}, {QStringLiteral("args"), QJsonArray::fromStringList(args)}});
 }
 
 int envNumber(const char *name, int fallback)
@@ -87,7 +87,8 @@ QProcess *startRealClient(const QString &program, const HandoverCommand &command
     qCInfo(lcStandin).noquote() << "handing over to:"
                                 << quotedForDisplay(QStringList(program) + command.arguments);
     // Started from the event loop, so that the caller's connections are in place for every signal.
-    QMetaObject::invokeMethod(process, [process, program, command] { process->start(program, command.arguments); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        process, [process, program, command] { process->start(program, command.arguments); },
+        Qt::QueuedConnection);
     return process;
 }

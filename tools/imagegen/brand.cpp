@@ -13,12 +13,12 @@ namespace {
 // Letter geometry in units of the x-height, with the baseline at y = 0 and up being negative.
 constexpr qreal strokeWidth = 0.22;
 constexpr qreal capHeight = 1.42;
-constexpr qreal letterGap = 0.30;  // clear space between the ink of neighbouring letters
+constexpr qreal letterGap = 0.30; // clear space between the ink of neighbouring letters
 
 struct Glyph
 {
     QPainterPath centreLine;
-    qreal width;  // of the centre line; the ink reaches half a stroke further on each side
+    qreal width; // of the centre line; the ink reaches half a stroke further on each side
     qreal kernBefore;
 };
 
@@ -156,8 +156,8 @@ QPainterPath gearShape(const QPointF &centre, qreal radius)
 
     const qreal toothWidth = 0.36 * radius;
     QPainterPath tooth;
-    tooth.addRoundedRect(QRectF(-toothWidth / 2, -radius, toothWidth, 0.5 * radius),
-                         0.09 * radius, 0.09 * radius);
+    tooth.addRoundedRect(
+        QRectF(-toothWidth / 2, -radius, toothWidth, 0.5 * radius), 0.09 * radius, 0.09 * radius);
     for (int i = 0; i < 8; ++i) {
         QTransform turn;
         turn.translate(centre.x(), centre.y());

@@ -16,10 +16,18 @@ struct Expected
 };
 
 const Expected expectedPictures[] = {
-    {"logo.png", {124, 124}},   {"about.png", {32, 32}},     {"bg1.png", {642, 442}},
-    {"bg2.png", {642, 442}},    {"bt1.png", {62, 62}},       {"set.png", {32, 32}},
-    {"help.png", {32, 32}},     {"server.png", {32, 32}},    {"2.gif", {48, 48}},
-    {"QtVelCover.jpg", {287, 63}}, {"myfolder.bmp", {32, 32}}, {"mytest.bmp", {18, 18}},
+    {"logo.png", {124, 124}},
+    {"about.png", {32, 32}},
+    {"bg1.png", {642, 442}},
+    {"bg2.png", {642, 442}},
+    {"bt1.png", {62, 62}},
+    {"set.png", {32, 32}},
+    {"help.png", {32, 32}},
+    {"server.png", {32, 32}},
+    {"2.gif", {48, 48}},
+    {"QtVelCover.jpg", {287, 63}},
+    {"myfolder.bmp", {32, 32}},
+    {"mytest.bmp", {18, 18}},
 };
 
 QStringList sizeProblems(const QDir &folder)
@@ -80,6 +88,7 @@ QStringList pictureProblems(const QString &folder)
     problems += badgeMaskProblems(QStringLiteral("mytest.bmp as QPixmap(path)"), QPixmap(badge));
     QPixmap dithered;
     dithered.load(badge, nullptr, Qt::ThresholdDither | Qt::AvoidDither);
-    problems += badgeMaskProblems(QStringLiteral("mytest.bmp loaded with ThresholdDither | AvoidDither"), dithered);
+    problems += badgeMaskProblems(
+        QStringLiteral("mytest.bmp loaded with ThresholdDither | AvoidDither"), dithered);
     return problems;
 }

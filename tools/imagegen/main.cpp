@@ -66,8 +66,8 @@ bool writeAll(const QDir &folder, const QDir &frameFolder)
         const QString name = QStringLiteral("frame%1.png").arg(i, 2, 10, QLatin1Char('0'));
         ok = writePicture(frameFolder.filePath(name), frames.at(i), Encoding::Png) && ok;
     }
-    qCInfo(lcImageGen) << "wrote" << pictures.size() << "pictures to" << folder.absolutePath()
-                       << "and" << frames.size() << "spinner frames to" << frameFolder.absolutePath();
+    qCInfo(lcImageGen) << "wrote" << pictures.size() << "pictures to" << folder.absolutePath() << "and"
+                       << frames.size() << "spinner frames to" << frameFolder.absolutePath();
     return ok;
 }
 
@@ -86,10 +86,9 @@ int main(int argc, char *argv[])
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("folder"), QStringLiteral("Folder of the pictures."));
     const QCommandLineOption framesOption(QStringLiteral("frames"),
-                                          QStringLiteral("Folder for the spinner frames (frameNN.png)."),
-                                          QStringLiteral("folder"));
-    const QCommandLineOption verifyOption(QStringLiteral("verify"),
-                                          QStringLiteral("Check the pictures in folder instead of drawing them."));
+        QStringLiteral("Folder for the spinner frames (frameNN.png)."), QStringLiteral("folder"));
+    const QCommandLineOption verifyOption(
+        QStringLiteral("verify"), QStringLiteral("Check the pictures in folder instead of drawing them."));
     parser.addOption(framesOption);
     parser.addOption(verifyOption);
     parser.process(app);

@@ -70,8 +70,8 @@ void drawAccentRule(QPainter &painter, const QPointF &centre, qreal width, qreal
 {
     painter.setPen(Qt::NoPen);
     painter.setBrush(Palette::accent);
-    painter.drawRoundedRect(QRectF(centre.x() - width / 2, centre.y() - height / 2, width, height),
-                            height / 2, height / 2);
+    painter.drawRoundedRect(
+        QRectF(centre.x() - width / 2, centre.y() - height / 2, width, height), height / 2, height / 2);
 }
 
 } // namespace
@@ -175,7 +175,8 @@ QImage loginBanner()
     // A cascade of desktop windows leaving through the bottom right corner.
     for (int i = 0; i < 3; ++i) {
         const QRectF frame(494 + i * 32, 322 + i * 34, 150, 100);
-        drawScreen(painter, frame, withAlpha(Palette::white, 14 + i * 6), withAlpha(Palette::white, 40 + i * 14));
+        drawScreen(
+            painter, frame, withAlpha(Palette::white, 14 + i * 6), withAlpha(Palette::white, 40 + i * 14));
     }
 
     QRadialGradient glow(QPointF(321, 150), 150);
@@ -302,7 +303,7 @@ QImage badgePicture()
 
 QVector<QImage> spinnerFrames()
 {
-    constexpr qreal tailSpan = 130.0;  // degrees of the arc behind its head
+    constexpr qreal tailSpan = 130.0; // degrees of the arc behind its head
     const QPointF centre(24, 24);
     const QRectF ring(centre - QPointF(16, 16), QSizeF(32, 32));
 
@@ -322,7 +323,7 @@ QVector<QImage> spinnerFrames()
         trail.setColorAt(0.2, Palette::teal);
         trail.setColorAt(tailSpan / 360.0, withAlpha(Palette::teal, 0));
         trail.setColorAt(0.9, withAlpha(Palette::deepBlue, 0));
-        trail.setColorAt(0.97, Palette::deepBlue);  // the rounded cap just ahead of the head
+        trail.setColorAt(0.97, Palette::deepBlue); // the rounded cap just ahead of the head
         painter.setPen(QPen(QBrush(trail), 5.0, Qt::SolidLine, Qt::RoundCap));
         painter.drawArc(ring, qRound(head * 16), qRound(tailSpan * 16));
         frames.append(image);
