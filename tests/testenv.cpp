@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
 #include <QMessageBox>
 #include <QTest>
 
@@ -105,4 +106,18 @@ QStringList MessageBoxAnswerer::texts() const
 void writeProfiles(const QList<ServerInfo> &profiles)
 {
     QVERIFY(saveServerStore(profiles));
+}
+
+QList<QJsonObject> readStandinRecord(const QString &path)
+{
+    QList<QJsonObject> entries;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return entries;
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    for (const QByteArray &line : lines) {
+        if (!line.isEmpty())
+            entries << QJsonDocument::fromJson(line).object();
+    }
+    return entries;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QList>
 #include <QObject>
 #include <QPair>
@@ -65,6 +66,9 @@ public:
 private:
     QTimer timer;
 };
+
+// The lines a remote-desktop stand-in recorded (VELMAR_STANDIN_RECORD), one object each.
+QList<QJsonObject> readStandinRecord(const QString &path);
 
 // Writes a profile store with the given profiles through the client's own saver.
 struct ServerInfo;

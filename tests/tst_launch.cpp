@@ -98,20 +98,6 @@ QStringList rdesktopArguments(const QString &serverIpType, const QString &sessio
     return args << target;
 }
 
-QList<QJsonObject> readRecord(const QString &path)
-{
-    QList<QJsonObject> entries;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return entries;
-    const QList<QByteArray> lines = file.readAll().split('\n');
-    for (const QByteArray &line : lines) {
-        if (!line.isEmpty())
-            entries << QJsonDocument::fromJson(line).object();
-    }
-    return entries;
-}
-
 // An argument list as one line of text, so that a failed comparison shows it.
 QString asText(const QStringList &arguments)
 {
@@ -123,7 +109,7 @@ QString asText(const QStringList &arguments)
 QStringList startedWith(const QString &recordPath, const QString &program)
 {
     QStringList starts;
-    const QList<QJsonObject> entries = readRecord(recordPath);
+    const QList<QJsonObject> entries = readStandinRecord(recordPath);
     for (const QJsonObject &entry : entries) {
         if (entry.value(QStringLiteral("program")).toString() == program
             && entry.contains(QStringLiteral("args")))
@@ -405,7 +391,7 @@ void TestLaunch::applicationSessionFollowsChannel()
     QTest::mouseClick(Inspector::floatWindow(*window), Qt::LeftButton);
     const QJsonObject trayIcon {{QStringLiteral("program"), QStringLiteral("MacFreeRDP")},
         {QStringLiteral("received"), QStringLiteral("TrayIcon")}};
-    QTRY_VERIFY_WITH_TIMEOUT(readRecord(recordPath()).contains(trayIcon), waitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(readStandinRecord(recordPath()).contains(trayIcon), waitMs);
 }
 
 void TestLaunch::hostileTicketStaysInArguments_data()

@@ -1,6 +1,8 @@
 // The remote-desktop stand-ins: what they record, MacFreeRDP's side of the local message channel,
 // and the command they would hand a real RDP client.
 
+#include "testenv.h"
+
 #include "../peers/standins/handover.h"
 
 #include <QFile>
@@ -50,20 +52,6 @@ QJsonObject invocation(const QString &program, const QStringList &args)
 QJsonObject received(const QString &text)
 {
     return {{QStringLiteral("program"), QStringLiteral("MacFreeRDP")}, {QStringLiteral("received"), text}};
-}
-
-QList<QJsonObject> readRecord(const QString &path)
-{
-    QList<QJsonObject> entries;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return entries;
-    const QList<QByteArray> lines = file.readAll().split('\n');
-    for (const QByteArray &line : lines) {
-        if (!line.isEmpty())
-            entries << QJsonDocument::fromJson(line).object();
-    }
-    return entries;
 }
 
 QProcessEnvironment standinEnvironment(const QString &recordPath)
@@ -119,7 +107,7 @@ void TestStandins::rdesktop2RecordsArgumentsVerbatim()
     QCOMPARE(standin.exitStatus(), QProcess::NormalExit);
     QCOMPARE(standin.exitCode(), 0);
 
-    QCOMPARE(readRecord(record), QList<QJsonObject> {invocation(QStringLiteral("rdesktop2"), args)});
+    QCOMPARE(readStandinRecord(record), QList<QJsonObject> {invocation(QStringLiteral("rdesktop2"), args)});
     const QByteArray stderrText = standin.readAllStandardError();
     QCOMPARE(!stderrText.isEmpty(), handOver);
     QVERIFY(!stderrText.contains(args.at(4).toUtf8()));
@@ -161,10 +149,11 @@ void TestStandins::macFreeRdpPlaysTheChannel()
     QVERIFY2(standin.waitForStarted(waitMs), qPrintable(standin.errorString()));
 
     QTRY_COMPARE_WITH_TIMEOUT(reads, greetings, waitMs);
-    QCOMPARE(readRecord(record).value(0), invocation(QStringLiteral("MacFreeRDP"), args));
+    QCOMPARE(readStandinRecord(record).value(0), invocation(QStringLiteral("MacFreeRDP"), args));
 
     peer->write("TrayIcon");
-    QTRY_VERIFY_WITH_TIMEOUT(readRecord(record).contains(received(QStringLiteral("TrayIcon"))), waitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        readStandinRecord(record).contains(received(QStringLiteral("TrayIcon"))), waitMs);
 
     if (clientCloses)
         peer->disconnectFromHost();
@@ -174,7 +163,7 @@ void TestStandins::macFreeRdpPlaysTheChannel()
     QTRY_COMPARE_WITH_TIMEOUT(standin.state(), QProcess::NotRunning, waitMs);
     QCOMPARE(standin.exitStatus(), QProcess::NormalExit);
     QCOMPARE(standin.exitCode(), 0);
-    QCOMPARE(readRecord(record),
+    QCOMPARE(readStandinRecord(record),
         (QList<QJsonObject> {
             invocation(QStringLiteral("MacFreeRDP"), args), received(QStringLiteral("TrayIcon"))}));
 }
@@ -199,7 +188,7 @@ void TestStandins::macFreeRdpWithoutListenerStillRecords()
     QCOMPARE(standin.exitStatus(), QProcess::NormalExit);
     QCOMPARE(standin.exitCode(), 0);
     QVERIFY(!standin.readAllStandardError().isEmpty());
-    QCOMPARE(readRecord(record), QList<QJsonObject> {invocation(QStringLiteral("MacFreeRDP"), args)});
+    QCOMPARE(readStandinRecord(record), QList<QJsonObject> {invocation(QStringLiteral("MacFreeRDP"), args)});
 }
 
 void TestStandins::handoverKeepsPasswordOffCommandLine_data()
