@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 Q_LOGGING_CATEGORY(lcStandin, "velmar.standin", QtInfoMsg)
@@ -83,9 +84,12 @@ QProcess *startRealClient(const QString &program, const HandoverCommand &command
         process->write(input);
         process->closeWriteChannel();
     });
-    // The arguments carry no password, so the line is safe to show.
+    // The arguments carry no password; the password hash inside the remote shell argument is
+    // masked before the line is shown.
+    static const QRegularExpression shellPassword(QStringLiteral("( /P:)\\S*"));
+    QString shown = quotedForDisplay(QStringList(program) + command.arguments);
     qCInfo(lcStandin).noquote() << "handing over to:"
-                                << quotedForDisplay(QStringList(program) + command.arguments);
+                                << shown.replace(shellPassword, QStringLiteral("\\1****"));
     // Started from the event loop, so that the caller's connections are in place for every signal.
     QMetaObject::invokeMethod(
         process, [process, program, command] { process->start(program, command.arguments); },
