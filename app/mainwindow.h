@@ -18,6 +18,7 @@ class QNetworkAccessManager;
 class QNetworkReply;
 class QTcpServer;
 class QTcpSocket;
+class QTimer;
 class SettingDialog;
 class ShowTextDialog;
 class TestThread;
@@ -103,7 +104,8 @@ private:
     void closeWaitDialog();
     void startPowerOperation(PowerOperationKind kind);
     void handlePowerReply(PowerOperationKind kind, QNetworkReply *reply);
-    void finishPowerSuccess(PowerOperationKind kind, const QString &operatedId);
+    void finishPowerSuccess(PowerOperationKind kind);
+    void cancelPowerRefresh();
     void setPowerButtons(const PowerButtons &buttons);
     void setPowerButtonsVisible(bool visible);
     void openFolder(const AppFolder &folder);
@@ -153,6 +155,7 @@ private:
 
     QNetworkAccessManager *powerManager = nullptr;
     QNetworkReply *powerReply = nullptr;
+    QTimer *powerWait = nullptr; // the wait after a successful power operation
 
     QString launchReplyFile;
     TestThread *launchThread = nullptr;

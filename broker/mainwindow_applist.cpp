@@ -85,9 +85,8 @@ void MainWindow::replyFinished3(QNetworkReply *reply)
         powerManager = nullptr;
     }
     releaseCall(reply);
-    writeReplyFile(appListPath(), body);
-
-    const AppListFile file = readAppListFile(appListPath());
+    const AppListFile file
+        = writeReplyFile(appListPath(), body) ? readAppListFile(appListPath()) : AppListFile();
     addFolderRows(file, true);
     for (const AppListEntry &entry : file.folderEntries) {
         const QString path = iconPathFor(entry);

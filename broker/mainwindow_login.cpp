@@ -32,14 +32,17 @@ void MainWindow::on_OK_Button_clicked()
         return;
     }
 
+    // A power operation still waiting for its refresh gives way to the new login.
+    cancelPowerRefresh();
+    // Before the wait box, which stays on top: a store that cannot be saved says so visibly.
+    savePwdFlag = ui->checkBox->isChecked() ? QStringLiteral("yes") : QStringLiteral("no");
+    checksavepwdname(savePwdFlag);
+
     closeWaitDialog();
     waitDialog = new ShowTextDialog(this);
     waitDialog->settexttolabel(tr("正在登陆： ") + ui->LServerEdit->text() + QLatin1Char(':')
         + ui->PortlineEdit->text() + QLatin1Char('\n') + tr("请稍等..."));
     waitDialog->show();
-
-    savePwdFlag = ui->checkBox->isChecked() ? QStringLiteral("yes") : QStringLiteral("no");
-    checksavepwdname(savePwdFlag);
 
     userName = ui->LNameEdit->text();
     password = ui->LPasswdEdit->text();
@@ -68,9 +71,9 @@ void MainWindow::replyFinished2(QNetworkReply *reply)
     if (nul >= 0)
         body.truncate(nul);
     const QString replyPath = sharedFilePath(QStringLiteral("test.ini"));
-    writeReplyFile(replyPath, body);
-
-    {
+    virtulType.clear();
+    agentPage.clear();
+    if (writeReplyFile(replyPath, body)) {
         const QSettings config(replyPath, QSettings::IniFormat);
         virtulType = iniText(config, QStringLiteral("info/VirtulType"));
         agentPage = iniText(config, QStringLiteral("info/AgentPage"));

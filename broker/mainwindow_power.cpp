@@ -16,6 +16,8 @@
 #include <QTimer>
 
 static const char powerReplyFile[] = "powermanager.ini";
+// The desktop a power request operates, kept with its reply: the selection may change meanwhile.
+static const char operatedIdProperty[] = "operatedId";
 
 void MainWindow::on_poweronButton_clicked()
 {
@@ -93,6 +95,7 @@ void MainWindow::startPowerOperation(PowerOperationKind kind)
         logonServerUrl, logonPort, agentPage, QString::fromUtf8(logonUser), password, domainInput};
     const BrokerCall call = sendBrokerGet(
         this, powerOperateUrl(login, serverId, desktopIdFor(selectedId), QLatin1String(operation.code)));
+    call.reply->setProperty(operatedIdProperty, selectedId);
     void (MainWindow::*handler)(QNetworkReply *) = nullptr;
     switch (kind) {
     case PowerOperationKind::PowerOn:
@@ -117,15 +120,18 @@ void MainWindow::startPowerOperation(PowerOperationKind kind)
 void MainWindow::handlePowerReply(PowerOperationKind kind, QNetworkReply *reply)
 {
     const QByteArray body = replyBody(reply);
+    const QString operatedId = reply->property(operatedIdProperty).toString();
     releaseCall(reply);
-    writeReplyFile(QString::fromLatin1(powerReplyFile), body);
-    const QSettings result(QString::fromLatin1(powerReplyFile), QSettings::IniFormat);
-    const QString code = iniText(result, QStringLiteral("Result/Result"));
+    QString code;
+    if (writeReplyFile(QString::fromLatin1(powerReplyFile), body)) {
+        const QSettings result(QString::fromLatin1(powerReplyFile), QSettings::IniFormat);
+        code = iniText(result, QStringLiteral("Result/Result"));
+    }
 
     if (code != QLatin1String("0")) {
         closeWaitDialog();
         for (const pixinfo &record : qAsConst(pixList)) {
-            if (record.appId == selectedId)
+            if (record.appId == operatedId)
                 judgestatus(record.powerState);
         }
         QMessageBox::information(this, tr("info"), tr(powerOperation(kind).failureText));
@@ -133,23 +139,25 @@ void MainWindow::handlePowerReply(PowerOperationKind kind, QNetworkReply *reply)
     }
 
     // The desktop needs time to change state; the window keeps answering meanwhile, with the wait
-    // box up and the power buttons disabled, and the operated desktop is the one of this reply.
-    const int wait = powerWaitOverride() > 0 ? powerWaitOverride() : powerOperation(kind).waitMs;
-    const QString operatedId = selectedId;
-    QTimer::singleShot(wait, this, [this, kind, operatedId] { finishPowerSuccess(kind, operatedId); });
+    // box up and the power buttons disabled. A login started during the wait cancels it.
+    cancelPowerRefresh();
+    powerWait = new QTimer(this);
+    powerWait->setSingleShot(true);
+    connect(powerWait, &QTimer::timeout, this, [this, kind] {
+        powerWait->deleteLater();
+        powerWait = nullptr;
+        finishPowerSuccess(kind);
+    });
+    powerWait->start(powerWaitOverride() > 0 ? powerWaitOverride() : powerOperation(kind).waitMs);
 }
 
-void MainWindow::finishPowerSuccess(PowerOperationKind kind, const QString &operatedId)
+void MainWindow::finishPowerSuccess(PowerOperationKind kind)
 {
-    const PowerOperation &operation = powerOperation(kind);
     closeWaitDialog();
-    for (pixinfo &record : pixList) {
-        if (record.appId == operatedId)
-            record.powerState = QLatin1String(operation.statusAfter);
-    }
-    setPowerButtons(operation.afterSuccess);
+    setPowerButtons(powerOperation(kind).afterSuccess);
     refreshAfterPower = 1;
-    // The refreshed list is appended from row 0, so the old records go with the old rows.
+    // The refreshed list brings the desktop's new status; it is appended from row 0, so the old
+    // records go with the old rows.
     clearApplicationList();
 
     const BrokerLogin login {serverUrl, serverPort, agentPage, userName, password, domain};
@@ -157,4 +165,22 @@ void MainWindow::finishPowerSuccess(PowerOperationKind kind, const QString &oper
     powerManager = call.manager;
     powerReply = call.reply;
     connect(powerManager, &QNetworkAccessManager::finished, this, &MainWindow::replyFinished3);
+}
+
+// Drops a pending wait or list refresh of an earlier power operation.
+void MainWindow::cancelPowerRefresh()
+{
+    if (powerWait) {
+        powerWait->stop();
+        powerWait->deleteLater();
+        powerWait = nullptr;
+    }
+    if (powerReply) {
+        disconnect(powerManager, nullptr, this, nullptr);
+        powerReply->abort();
+        releaseCall(powerReply);
+        powerReply = nullptr;
+        powerManager = nullptr;
+    }
+    refreshAfterPower = 0;
 }

@@ -104,10 +104,9 @@ void MainWindow::replyFinished(QNetworkReply *reply)
         netManager = nullptr;
     }
     releaseCall(reply);
-    writeReplyFile(path, body);
     launchReplyFile = path;
 
-    const LaunchTicket ticket = readLaunchTicket(path);
+    const LaunchTicket ticket = writeReplyFile(path, body) ? readLaunchTicket(path) : LaunchTicket();
     qCDebug(lcLaunch) << "launch result" << ticket.result;
     if (!ticket.granted()) {
         QMessageBox::warning(this, tr("warning"), tr("不能打开这个服务器，请选择其他服务器！"));

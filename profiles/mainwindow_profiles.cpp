@@ -75,6 +75,10 @@ void MainWindow::fillLoginForm(const ServerInfo &info)
             ui->LPasswdEdit->clear();
         }
     }
+    // Once the user has ticked or unticked the box, its text says what it does now.
+    if (ui->checkBox->text() != tr("保存用户名密码"))
+        ui->checkBox->setText(ui->checkBox->isChecked() ? tr("save user name and password")
+                                                        : tr("do not save user name and password"));
     mysetcomboBoxindex(info.resolution, info.depth);
 }
 
@@ -118,14 +122,14 @@ void MainWindow::on_checkBox_stateChanged(int state)
     checksavepwdname(QStringLiteral("yes"));
 }
 
-// Remembers ("yes") or forgets ("no") the credentials of the profile chosen in the combo box,
-// in the store and in serverList alike.
+// Remembers ("yes") or forgets ("no") the credentials of the profile chosen in the combo box (the
+// one the form shows: the last of several with the same label), in the store and in serverList.
 void MainWindow::checksavepwdname(QString flag)
 {
     const QList<int> matches = findProfiles(serverList, ui->ServercomboBox->currentText());
     if (matches.isEmpty())
         return;
-    ServerInfo &chosen = serverList[matches.first()];
+    ServerInfo &chosen = serverList[matches.last()];
     if (flag == QLatin1String("yes")) {
         chosen.userName = ui->LNameEdit->text();
         chosen.userPassword = ui->LPasswdEdit->text();

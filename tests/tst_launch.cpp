@@ -172,6 +172,7 @@ private slots:
     void unsafeAppIdRefused();
     void outstandingLaunchesKeepTheirReplyFiles();
     void refusedNamesKeepRowsApart();
+    void replyFileThatCannotBeWrittenIsNotRead();
 
 private:
     // Starts the simulator with these scenario files, stores three profiles with the simulator's
@@ -579,6 +580,29 @@ void TestLaunch::refusedNamesKeepRowsApart()
     QCOMPARE(Inspector::rows(*window).size(), 1);
     QCOMPARE(Inspector::rows(*window).first().appId, QStringLiteral("IN1"));
     QCOMPARE(launchRequests(*sim).size(), 1);
+}
+
+// A reply file that cannot be replaced (here: read-only, which stops root too) is never read: in a
+// folder shared by several users it may hold someone else's ticket.
+void TestLaunch::replyFileThatCannotBeWrittenIsNotRead()
+{
+    login(QStringLiteral("Desktop"));
+    if (QTest::currentTestFailed())
+        return;
+    const QString planted = env->sharedFolder() + QStringLiteral("VM-1001.ini");
+    QFile file(planted);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[result]\nresult=0\n[Server]\nServer_address=127.0.0.1:3389\nServerIPType=2\n"
+               "[Farm]\nSessionID=PLANTED\n");
+    file.close();
+    QVERIFY(file.setPermissions(QFile::ReadOwner));
+    MessageBoxAnswerer answerer;
+
+    Inspector::activate(*window, rowOf(QStringLiteral("VM-1001")));
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.boxes.size(), 1, waitMs);
+    QCOMPARE(answerer.boxes.first().text, QStringLiteral("不能打开这个服务器，请选择其他服务器！"));
+    QCOMPARE(launchRequests(*sim).size(), 1);
+    QVERIFY(startedWith(recordPath(), QStringLiteral("rdesktop2")).isEmpty());
 }
 
 QTEST_MAIN(TestLaunch)

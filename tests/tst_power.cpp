@@ -22,6 +22,7 @@ struct MainWindowInspector
     static ShowTextDialog *waitDialog(MainWindow &w) { return w.waitDialog; }
     static int refreshAfterPower(MainWindow &w) { return w.refreshAfterPower; }
     static QString selectedId(MainWindow &w) { return w.selectedId; }
+    static bool waitingForRefresh(MainWindow &w) { return w.powerWait != nullptr; }
 };
 using Inspector = MainWindowInspector;
 
@@ -132,6 +133,7 @@ private slots:
     void recordsSharingSelectedId();
     void laterLoginAfterPower();
     void windowAnswersDuringWait();
+    void loginDuringWaitCancelsRefresh();
 };
 
 void TestPower::operationSucceeds_data()
@@ -435,6 +437,30 @@ void TestPower::windowAnswersDuringWait()
     QVERIFY(Inspector::waitDialog(w) && Inspector::waitDialog(w)->isVisible());
     QCOMPARE(f.list()->count(), 5);
     QCOMPARE(f.sim.requests().size(), 3);
+    QCOMPARE(answerer.boxes.size(), 0);
+}
+
+// A login started while a power operation waits takes over: the old wait and its refresh are dropped,
+// and the login ends as any login does.
+void TestPower::loginDuringWaitCancelsRefresh()
+{
+    const auto restoreWait = shortenPowerWait(600000);
+    PowerFixture f;
+    MainWindow &w = *f.window;
+    QVERIFY(f.login());
+    f.clickRow(3);
+    MessageBoxAnswerer answerer;
+    QTest::mouseClick(f.button(QStringLiteral("poweroffButton")), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(Inspector::waitingForRefresh(w), 10000);
+
+    f.tabs()->setCurrentIndex(0);
+    QVERIFY(f.login());
+    QVERIFY(!Inspector::waitingForRefresh(w));
+    QVERIFY(!waitBoxShown(w));
+    QCOMPARE(Inspector::refreshAfterPower(w), 0);
+    QCOMPARE(f.list()->count(), 5);
+    QCOMPARE(Inspector::pixList(w).size(), 5);
+    QCOMPARE(f.sim.requests().size(), 5);
     QCOMPARE(answerer.boxes.size(), 0);
 }
 

@@ -222,6 +222,7 @@ private slots:
     void eachFormActsOnItself();
 
     void tickingTheBoxRemembersTheChosenProfile();
+    void tickingTheBoxFollowsTheFormAndDuplicates();
     void tickingTheBoxNeedsNameAndPassword_data();
     void tickingTheBoxNeedsNameAndPassword();
     void loginRemembersOrForgets_data();
@@ -763,6 +764,37 @@ void TestProfilesUi::tickingTheBoxRemembersTheChosenProfile()
     QCOMPARE(loginForm(w), formFor(first));
     child<QComboBox>(&w, "ServercomboBox")->setCurrentIndex(1);
     QCOMPARE(loginForm(w), formFor(remembered));
+}
+
+// With two profiles of one label the form shows the later one, so ticking the box changes that one;
+// and once the user has used the box, its text keeps saying what it does as profiles fill it.
+void TestProfilesUi::tickingTheBoxFollowsTheFormAndDuplicates()
+{
+    const ServerInfo earlier = with(profileA, &ServerInfo::saveNamePwd, QStringLiteral("no"));
+    const ServerInfo later = with(earlier, &ServerInfo::domain, QStringLiteral("later"));
+    const ServerInfo other = with(earlier, &ServerInfo::port, QStringLiteral("8443"));
+    writeProfiles({earlier, later, other});
+    MainWindow &w = startWindow();
+    auto *box = child<QCheckBox>(&w, "checkBox");
+    QCOMPARE(box->text(), QStringLiteral("保存用户名密码"));
+    QCOMPARE(child<QLineEdit>(&w, "domainEdit")->text(), QStringLiteral("later"));
+
+    child<QLineEdit>(&w, "LNameEdit")->setText(QStringLiteral("bob"));
+    child<QLineEdit>(&w, "LPasswdEdit")->setText(QStringLiteral("pw"));
+    MessageBoxAnswerer answerer;
+    box->click();
+    QVERIFY(answerer.boxes.isEmpty());
+    QCOMPARE(storedValue(QStringLiteral("Server0/savenamepwd")), QStringLiteral("no"));
+    QCOMPARE(storedValue(QStringLiteral("Server1/savenamepwd")), QStringLiteral("yes"));
+    QCOMPARE(storedValue(QStringLiteral("Server1/UserName")), QStringLiteral("bob"));
+    QCOMPARE(box->text(), QStringLiteral("save user name and password"));
+
+    child<QComboBox>(&w, "ServercomboBox")->setCurrentIndex(2);
+    QVERIFY(!box->isChecked());
+    QCOMPARE(box->text(), QStringLiteral("do not save user name and password"));
+    child<QComboBox>(&w, "ServercomboBox")->setCurrentIndex(0);
+    QVERIFY(box->isChecked());
+    QCOMPARE(box->text(), QStringLiteral("save user name and password"));
 }
 
 void TestProfilesUi::tickingTheBoxNeedsNameAndPassword_data()
