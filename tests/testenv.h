@@ -67,6 +67,11 @@ private:
     QTimer timer;
 };
 
+// A whole file, or nothing when it cannot be read.
+QByteArray readFile(const QString &path);
+// Writes a whole file; false when it cannot.
+bool writeFile(const QString &path, const QByteArray &content);
+
 // The lines a remote-desktop stand-in recorded (VELMAR_STANDIN_RECORD), one object each.
 QList<QJsonObject> readStandinRecord(const QString &path);
 

@@ -38,18 +38,6 @@ void recordMessage(QtMsgType type, const QMessageLogContext &context, const QStr
 const QString secret = QStringLiteral("S3cret");
 const QString password = QStringLiteral("Pw&#") + secret + QStringLiteral(" +");
 
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("unreadable");
-}
-
-bool writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-}
-
 BrokerLogin desktopLogin(const QString &port)
 {
     return BrokerLogin {QStringLiteral("http://127.0.0.1"), port, QStringLiteral("velagent/agent.xgi"),

@@ -1,3 +1,5 @@
+#include "testenv.h"
+
 #include <QCryptographicHash>
 #include <QFile>
 #include <QImage>
@@ -57,18 +59,6 @@ QByteArray fromBase64Form(const QByteArray &value)
 QByteArray fromHexForm(const QByteArray &value)
 {
     return fromBase64Form(QByteArray::fromHex(value));
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
 }
 
 struct Reply

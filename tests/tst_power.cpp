@@ -54,12 +54,6 @@ bool waitBoxShown(MainWindow &w)
     return std::any_of(boxes.cbegin(), boxes.cend(), [](ShowTextDialog *box) { return box->isVisible(); });
 }
 
-QString readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
 // A temporary world, a desktop broker simulator with a scenario folder, and a window logged in to
 // it. The demo broker's top level: the folders Office and Tools, then VM-1001 (status 1, SRV-A),
 // VM-1002 (status 2, SRV-B) and VM-1003 (status 4, SRV-C).
@@ -196,7 +190,7 @@ void TestPower::operationSucceeds()
     const QStringList sent = f.sim.requests();
     QCOMPARE(sent.at(2), powerTarget + parameters);
     QCOMPARE(sent.at(3), listTarget);
-    QVERIFY(readFile(QStringLiteral("powermanager.ini")).contains(QLatin1String("Result=0")));
+    QVERIFY(readFile(QStringLiteral("powermanager.ini")).contains("Result=0"));
 
     QVERIFY(!Inspector::waitDialog(w));
     QVERIFY(!waitBoxShown(w));
@@ -424,8 +418,7 @@ void TestPower::windowAnswersDuringWait()
     MessageBoxAnswerer answerer;
     QTest::mouseClick(f.button(QStringLiteral("poweronButton")), Qt::LeftButton);
     // The reply has been read once its file holds it; the wait has begun.
-    QTRY_VERIFY_WITH_TIMEOUT(
-        readFile(QStringLiteral("powermanager.ini")).contains(QLatin1String("Result=0")), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(readFile(QStringLiteral("powermanager.ini")).contains("Result=0"), 10000);
 
     bool fired = false;
     QTimer::singleShot(0, &w, [&fired] { fired = true; });

@@ -29,18 +29,6 @@ ServerInfo profile(const QString &server, const QString &port, const QString &us
     return info;
 }
 
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-}
-
 // The group names of an INI text, in file order.
 QStringList groupsOf(const QByteArray &text)
 {
