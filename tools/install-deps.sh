@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
 # Installs what building, running and testing the client needs on Debian. Quick when all is there.
+# With --list it only prints the packages.
 set -euo pipefail
 packages=(cmake g++ make qtbase5-dev qttools5-dev-tools xvfb xauth procps)
+if [ "${1:-}" = "--list" ]; then
+    echo "${packages[@]}"
+    exit 0
+fi
 missing=()
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
