@@ -1,5 +1,6 @@
 #include "testenv.h"
 
+#include "app/showtextdialog.h"
 #include "profiles/serverstore.h"
 
 #include <QApplication>
@@ -8,6 +9,9 @@
 #include <QJsonDocument>
 #include <QMessageBox>
 #include <QTest>
+#include <QToolButton>
+
+#include <algorithm>
 
 TestEnvironment::TestEnvironment()
 {
@@ -132,4 +136,22 @@ bool writeFile(const QString &path, const QByteArray &content)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+const char *const powerButtonNames[5]
+    = {"poweronButton", "poweroffButton", "restartButton", "hunguptoolButton", "resumeButton"};
+
+QString buttonStates(QWidget &window)
+{
+    QString states;
+    for (const char *name : powerButtonNames)
+        states += window.findChild<QToolButton *>(QLatin1String(name))->isEnabled() ? QLatin1Char('E')
+                                                                                    : QLatin1Char('D');
+    return states;
+}
+
+bool waitBoxShown(QWidget &window)
+{
+    const QList<ShowTextDialog *> boxes = window.findChildren<ShowTextDialog *>();
+    return std::any_of(boxes.cbegin(), boxes.cend(), [](ShowTextDialog *box) { return box->isVisible(); });
 }

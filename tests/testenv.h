@@ -67,6 +67,15 @@ private:
     QTimer timer;
 };
 
+class QWidget;
+
+// The main window's five power buttons, in the order of their row.
+extern const char *const powerButtonNames[5];
+// "E" (enabled) or "D" (disabled) for each power button of window, in the order above.
+QString buttonStates(QWidget &window);
+// Whether a please-wait box of window is on screen.
+bool waitBoxShown(QWidget &window);
+
 // A whole file, or nothing when it cannot be read.
 QByteArray readFile(const QString &path);
 // Writes a whole file; false when it cannot.

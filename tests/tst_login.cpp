@@ -38,9 +38,6 @@ using Inspector = MainWindowInspector;
 
 namespace {
 
-const char *const powerButtonNames[]
-    = {"poweronButton", "poweroffButton", "restartButton", "hunguptoolButton", "resumeButton"};
-
 QByteArray gbk(const char *utf8)
 {
     return QTextCodec::codecForName("GBK")->fromUnicode(QString::fromUtf8(utf8));
@@ -92,16 +89,6 @@ QString md5Text(const QString &password)
     return QString::fromLatin1(QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Md5).toHex());
 }
 
-// "E" or "D" for each power button, in the order of powerButtonNames.
-QString buttonStates(MainWindow &w)
-{
-    QString states;
-    for (const char *name : powerButtonNames)
-        states += w.findChild<QToolButton *>(QLatin1String(name))->isEnabled() ? QLatin1Char('E')
-                                                                               : QLatin1Char('D');
-    return states;
-}
-
 bool powerButtonsVisible(MainWindow &w)
 {
     for (const char *name : powerButtonNames) {
@@ -109,12 +96,6 @@ bool powerButtonsVisible(MainWindow &w)
             return false;
     }
     return true;
-}
-
-bool waitBoxShown(MainWindow &w)
-{
-    const QList<ShowTextDialog *> boxes = w.findChildren<ShowTextDialog *>();
-    return std::any_of(boxes.cbegin(), boxes.cend(), [](ShowTextDialog *box) { return box->isVisible(); });
 }
 
 // A temporary world, a broker simulator with a scenario folder, and the window once opened.

@@ -28,31 +28,12 @@ using Inspector = MainWindowInspector;
 
 namespace {
 
-const char *const powerButtonNames[]
-    = {"poweronButton", "poweroffButton", "restartButton", "hunguptoolButton", "resumeButton"};
-
 const QString powerTarget
     = QStringLiteral("/velagent/agent.xgi?CMD=PowerOperate&Language=EN&User=demo&PWD=Secret42"
                      "&Domain=CORP&AuthFlag=&AuthType=0");
 const QString listTarget
     = QStringLiteral("/velagent/agent.xgi?CMD=GETAppList&Language=EN&User=demo&PWD=Secret42"
                      "&Domain=CORP&AuthFlag=&AuthType=0&Policy=1,n,n,y,n");
-
-// "E" or "D" for each power button, in the order of powerButtonNames.
-QString buttonStates(MainWindow &w)
-{
-    QString states;
-    for (const char *name : powerButtonNames)
-        states += w.findChild<QToolButton *>(QLatin1String(name))->isEnabled() ? QLatin1Char('E')
-                                                                               : QLatin1Char('D');
-    return states;
-}
-
-bool waitBoxShown(MainWindow &w)
-{
-    const QList<ShowTextDialog *> boxes = w.findChildren<ShowTextDialog *>();
-    return std::any_of(boxes.cbegin(), boxes.cend(), [](ShowTextDialog *box) { return box->isVisible(); });
-}
 
 // A temporary world, a desktop broker simulator with a scenario folder, and a window logged in to
 // it. The demo broker's top level: the folders Office and Tools, then VM-1001 (status 1, SRV-A),
