@@ -1,6 +1,7 @@
 // The local message channel over real loopback sockets: the progress box, the floating window and
 // its clicks, the relay from port 29999, "close" and the X11 processes, and who may connect.
 
+#include "mainwindowinspector.h"
 #include "testenv.h"
 
 #include "app/mainwindow.h"
@@ -21,25 +22,6 @@
 #include <QtTest>
 
 #include <memory>
-
-struct MainWindowInspector
-{
-    // What a launch on an application broker does before its session reports.
-    static void beginLaunch(MainWindow &w) { w.progressDialog = new MessageDialog(&w); }
-    static MessageDialog *progressDialog(MainWindow &w) { return w.progressDialog; }
-    static WinsowDialog *floatWindow(MainWindow &w) { return w.floatWindow; }
-    static bool listening(MainWindow &w)
-    {
-        return w.msgServer && w.msgServer->isListening() && w.msgServer2 && w.msgServer2->isListening();
-    }
-    // The connection the window now holds on a port, or null.
-    static QTcpSocket *peer(MainWindow &w, quint16 port)
-    {
-        return port == 19999 ? w.msgSocket : w.msgSocket2;
-    }
-};
-
-using Inspector = MainWindowInspector;
 
 namespace {
 

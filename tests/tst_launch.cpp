@@ -2,6 +2,7 @@
 // GETApplication request the simulator logs, and the remote-desktop stand-ins, which record the
 // exact argument list they were started with.
 
+#include "mainwindowinspector.h"
 #include "testenv.h"
 
 #include "app/mainwindow.h"
@@ -29,27 +30,6 @@
 #include <QtTest>
 
 #include <memory>
-
-struct MainWindowInspector
-{
-    static const QList<pixinfo> &rows(MainWindow &w) { return w.pixList; }
-    // The activation a double click ends with, without the click before it.
-    static void activate(MainWindow &w, int row)
-    {
-        w.on_listWidget_activated(
-            w.findChild<QListWidget *>(QStringLiteral("listWidget"))->model()->index(row, 0));
-    }
-    static MessageDialog *progressDialog(MainWindow &w) { return w.progressDialog; }
-    static WinsowDialog *floatWindow(MainWindow &w) { return w.floatWindow; }
-    static bool listening(MainWindow &w) { return w.msgServer && w.msgServer->isListening(); }
-    // The session of the latest launch has reported on the channel.
-    static bool sessionReported(MainWindow &w)
-    {
-        return w.progressDialog && w.progressDialog->findChild<QProgressBar *>()->value() > 0;
-    }
-};
-
-using Inspector = MainWindowInspector;
 
 namespace {
 
@@ -258,7 +238,7 @@ void TestLaunch::login(const QString &type, const QMap<QString, QByteArray> &sce
 
 int TestLaunch::rowOf(const QString &appId)
 {
-    const QList<pixinfo> &rows = Inspector::rows(*window);
+    const QList<pixinfo> &rows = Inspector::pixList(*window);
     for (int row = 0; row < rows.size(); ++row) {
         if (rows.at(row).appId == appId)
             return row;
@@ -286,7 +266,7 @@ void TestLaunch::folderOpensInPlace()
 
     doubleClickRow(rowOf(QStringLiteral("F001")));
 
-    const QList<pixinfo> rows = Inspector::rows(*window);
+    const QList<pixinfo> rows = Inspector::pixList(*window);
     QCOMPARE(rows.size(), 2);
     auto *list = window->findChild<QListWidget *>(QStringLiteral("listWidget"));
     QCOMPARE(list->count(), 2);
@@ -577,8 +557,8 @@ void TestLaunch::refusedNamesKeepRowsApart()
     QVERIFY(launchRequests(*sim).first().contains(QLatin1String("&AppID=VM-1001&")));
 
     Inspector::activate(*window, rowOf(QStringLiteral("F666")));
-    QCOMPARE(Inspector::rows(*window).size(), 1);
-    QCOMPARE(Inspector::rows(*window).first().appId, QStringLiteral("IN1"));
+    QCOMPARE(Inspector::pixList(*window).size(), 1);
+    QCOMPARE(Inspector::pixList(*window).first().appId, QStringLiteral("IN1"));
     QCOMPARE(launchRequests(*sim).size(), 1);
 }
 

@@ -4,6 +4,7 @@
 #include "app/mainwindow.h"
 #include "app/showtextdialog.h"
 #include "broker/brokerrequest.h"
+#include "mainwindowinspector.h"
 #include "testenv.h"
 
 #include <QBuffer>
@@ -23,18 +24,6 @@
 
 #include <algorithm>
 #include <memory>
-
-struct MainWindowInspector
-{
-    static const QList<pixinfo> &pixList(MainWindow &w) { return w.pixList; }
-    static const QList<AppFolder> &folderList(MainWindow &w) { return w.folderList; }
-    static ShowTextDialog *waitDialog(MainWindow &w) { return w.waitDialog; }
-    static int &logonDone(MainWindow &w) { return w.logonDone; }
-    static QString serverUrl(MainWindow &w) { return w.serverUrl; }
-    static QString selectedId(MainWindow &w) { return w.selectedId; }
-    static void judgestatus(MainWindow &w, const QString &status) { w.judgestatus(status); }
-};
-using Inspector = MainWindowInspector;
 
 namespace {
 

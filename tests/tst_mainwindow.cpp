@@ -1,6 +1,7 @@
 // The main window as it starts (geometry, widgets, menu, focus order, status bar), its menu's
 // dialogs, and the small dialogs of the application shell.
 
+#include "mainwindowinspector.h"
 #include "testenv.h"
 
 #include "app/aboutdialog.h"
@@ -26,12 +27,6 @@
 #include <QtTest>
 
 #include <memory>
-
-struct MainWindowInspector
-{
-    static AboutDialog *aboutDialog(MainWindow &w) { return w.aboutDialog; }
-    static SettingDialog *settingDialog(MainWindow &w) { return w.settingDialog; }
-};
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "app/mainwindow.h"
 #include "app/showtextdialog.h"
 #include "broker/powerstate.h"
+#include "mainwindowinspector.h"
 #include "testenv.h"
 
 #include <QLabel>
@@ -15,16 +16,6 @@
 
 #include <algorithm>
 #include <memory>
-
-struct MainWindowInspector
-{
-    static const QList<pixinfo> &pixList(MainWindow &w) { return w.pixList; }
-    static ShowTextDialog *waitDialog(MainWindow &w) { return w.waitDialog; }
-    static int refreshAfterPower(MainWindow &w) { return w.refreshAfterPower; }
-    static QString selectedId(MainWindow &w) { return w.selectedId; }
-    static bool waitingForRefresh(MainWindow &w) { return w.powerWait != nullptr; }
-};
-using Inspector = MainWindowInspector;
 
 namespace {
 
