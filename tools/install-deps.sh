@@ -2,7 +2,7 @@
 # Installs what building, running and testing the client needs on Debian. Quick when all is there.
 # With --list it only prints the packages.
 set -euo pipefail
-packages=(cmake g++ make qtbase5-dev qttools5-dev-tools xvfb xauth procps)
+packages=(cmake g++ make qtbase5-dev qttools5-dev-tools xvfb xauth procps iproute2)
 if [ "${1:-}" = "--list" ]; then
     echo "${packages[@]}"
     exit 0
