@@ -46,7 +46,9 @@ MainWindow::MainWindow(QWidget *parent)
 
     initflagvalue();
     myinitinterface();
+    connectLoginForm();
     inittableWidget();
+    startOnLastProfile();
     slotStartServer();
     slotStartServer2();
     // The menu's status tips (empty ones too) replace the bar's message; the address comes back

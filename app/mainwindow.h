@@ -11,6 +11,8 @@
 #include <QModelIndex>
 #include <QString>
 
+#include <functional>
+
 class AboutDialog;
 class MessageDialog;
 class QListWidgetItem;
@@ -84,7 +86,6 @@ private:
 
     void initflagvalue();
     void myinitinterface();
-    void writeinifile();
     void inittableWidget();
     void checksavepwdname(QString flag);
     void UpdatetableWidget();
@@ -97,6 +98,13 @@ private:
 
     // Helpers of the subsystems.
     void fillLoginForm(const ServerInfo &info);
+    void connectLoginForm();
+    void startOnLastProfile();
+    void rememberLoginCredentials();
+    void storeCredentials(
+        const QString &label, const QString &flag, const QString &name, const QString &secret, bool loggedIn);
+    void changeProfile(
+        const QString &label, const std::function<void(QList<ServerInfo> &list, int index)> &change);
     void addRow(const pixinfo &record);
     void addFolderRows(const AppListFile &file, bool copyPictures);
     void addTopLevelRows(const AppListFile &file, bool saveIcons);
@@ -152,6 +160,7 @@ private:
 
     QList<ServerInfo> serverList;
     ServerInfo curServer;
+    QString loginProfile; // label of the profile the login in progress may remember; empty if none
 
     QNetworkAccessManager *powerManager = nullptr;
     QNetworkReply *powerReply = nullptr;

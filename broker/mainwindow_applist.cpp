@@ -117,6 +117,7 @@ void MainWindow::replyFinished3(QNetworkReply *reply)
         setPowerButtonsVisible(true);
     else if (virtulType == QLatin1String("Application"))
         setPowerButtonsVisible(false);
+    rememberLoginCredentials();
 }
 
 void MainWindow::addTopLevelRows(const AppListFile &file, bool saveIcons)

@@ -34,7 +34,7 @@ void MainWindow::on_OK_Button_clicked()
 
     // A power operation still waiting for its refresh gives way to the new login.
     cancelPowerRefresh();
-    // Before the wait box, which stays on top: a store that cannot be saved says so visibly.
+    // The profile takes what was typed only once the broker has accepted it.
     savePwdFlag = ui->checkBox->isChecked() ? QStringLiteral("yes") : QStringLiteral("no");
     checksavepwdname(savePwdFlag);
 

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QMessageBox>
 #include <QSignalBlocker>
+#include <QTimer>
 
 void MainWindow::inittableWidget()
 {
@@ -31,6 +32,7 @@ void MainWindow::inittableWidget()
     ui->LServerEdit->clear();
     ui->depthcomboBox->setCurrentIndex(0);
     ui->rescomboBox->setCurrentIndex(0);
+    ui->checkBox_auto->setChecked(false);
     ui->ServercomboBox->setCurrentIndex(1);
     ui->ServercomboBox->setCurrentIndex(0);
 }
@@ -79,6 +81,7 @@ void MainWindow::fillLoginForm(const ServerInfo &info)
     if (ui->checkBox->text() != tr("保存用户名密码"))
         ui->checkBox->setText(ui->checkBox->isChecked() ? tr("save user name and password")
                                                         : tr("do not save user name and password"));
+    ui->checkBox_auto->setChecked(info.autoLogin);
     mysetcomboBoxindex(info.resolution, info.depth);
 }
 
@@ -119,37 +122,91 @@ void MainWindow::on_checkBox_stateChanged(int state)
         return;
     }
     ui->checkBox->setText(tr("save user name and password"));
-    checksavepwdname(QStringLiteral("yes"));
+    storeCredentials(ui->ServercomboBox->currentText(), QStringLiteral("yes"), ui->LNameEdit->text(),
+        ui->LPasswdEdit->text(), false);
 }
 
-// Remembers ("yes") or forgets ("no") the credentials of the profile chosen in the combo box (the
-// one the form shows: the last of several with the same label), in the store and in serverList.
+// The login hands over what the save box said. The store changes only once the broker has
+// accepted the login (rememberLoginCredentials), so a refused password never replaces a good one.
 void MainWindow::checksavepwdname(QString flag)
 {
-    const QList<int> matches = findProfiles(serverList, ui->ServercomboBox->currentText());
-    if (matches.isEmpty())
-        return;
-    ServerInfo &chosen = serverList[matches.last()];
-    if (flag == QLatin1String("yes")) {
-        chosen.userName = ui->LNameEdit->text();
-        chosen.userPassword = ui->LPasswdEdit->text();
-        chosen.saveNamePwd = QStringLiteral("yes");
-    } else {
-        chosen.userName.clear();
-        chosen.userPassword.clear();
-        chosen.saveNamePwd = QStringLiteral("no");
-    }
-    // A profile that does not remember credentials keeps none on disk.
-    for (ServerInfo &info : serverList) {
-        if (info.saveNamePwd == QLatin1String("no")) {
-            info.userName.clear();
-            info.userPassword.clear();
-        }
-    }
-    writeinifile();
+    savePwdFlag = flag;
+    loginProfile = ui->ServercomboBox->currentText();
 }
 
-void MainWindow::writeinifile()
+void MainWindow::rememberLoginCredentials()
 {
-    saveServerListOrWarn(this, serverList);
+    const QString label = loginProfile;
+    loginProfile.clear();
+    // A broker that refuses a login answers with an empty list.
+    if (label.isEmpty() || pixList.isEmpty())
+        return;
+    storeCredentials(label, savePwdFlag, userName, password, true);
+}
+
+// Remembers ("yes") or forgets ("no") the credentials of the profile a label names (the one the
+// form shows: the last of several with the same label); a login also marks it as last used.
+void MainWindow::storeCredentials(
+    const QString &label, const QString &flag, const QString &name, const QString &secret, bool loggedIn)
+{
+    changeProfile(label, [&](QList<ServerInfo> &list, int index) {
+        ServerInfo &chosen = list[index];
+        if (flag == QLatin1String("yes")) {
+            chosen.userName = name;
+            chosen.userPassword = secret;
+            chosen.saveNamePwd = QStringLiteral("yes");
+        } else {
+            chosen.userName.clear();
+            chosen.userPassword.clear();
+            chosen.saveNamePwd = QStringLiteral("no");
+        }
+        if (loggedIn)
+            markLastUsed(list, index);
+    });
+}
+
+// Applies change to the profile a label names, in serverList and in the store as the file holds it
+// now (so that nothing the settings dialog saved meanwhile is undone). The store is written only
+// when one of its values changes, and an open settings dialog then reloads what was written.
+void MainWindow::changeProfile(
+    const QString &label, const std::function<void(QList<ServerInfo> &list, int index)> &change)
+{
+    const QList<int> inList = findProfiles(serverList, label);
+    if (!inList.isEmpty())
+        change(serverList, inList.last());
+    QList<ServerInfo> stored = loadServerStore();
+    const QList<int> inStore = findProfiles(stored, label);
+    if (inStore.isEmpty())
+        return;
+    const QList<ServerInfo> before = stored;
+    change(stored, inStore.last());
+    if (stored == before)
+        return;
+    if (saveServerListOrWarn(this, stored) && settingDialog)
+        settingDialog->reloadStore();
+}
+
+void MainWindow::connectLoginForm()
+{
+    // Enter in any field of the login form logs in; the button ignores it while a login runs.
+    for (QLineEdit *field :
+        {ui->LServerEdit, ui->PortlineEdit, ui->LNameEdit, ui->LPasswdEdit, ui->domainEdit})
+        connect(field, &QLineEdit::returnPressed, ui->OK_Button, &QAbstractButton::click);
+    // Only the user's click counts: filling the box from a profile does not emit clicked().
+    connect(ui->checkBox_auto, &QCheckBox::clicked, this, [this](bool checked) {
+        changeProfile(ui->ServercomboBox->currentText(),
+            [checked](QList<ServerInfo> &list, int index) { list[index].autoLogin = checked; });
+    });
+}
+
+void MainWindow::startOnLastProfile()
+{
+    const int start = startProfileIndex(serverList);
+    if (start > 0)
+        ui->ServercomboBox->setCurrentIndex(start);
+    if (start < 0 || !logsInByItself(serverList.at(start)))
+        return;
+    qCInfo(lcProfiles) << "logging in by itself to" << profileLabel(serverList.at(start));
+    // From the event loop, once whoever made the window has it.
+    QTimer::singleShot(0, this, [this] { ui->OK_Button->click(); });
 }

@@ -9,6 +9,8 @@
 #include <QSettings>
 #include <QTemporaryFile>
 
+#include <algorithm>
+
 QString serverStorePath()
 {
     return sharedFilePath(QStringLiteral("Serverset.conf"));
@@ -30,12 +32,36 @@ QString encodeStoredPassword(const QString &password)
     return QString::fromLatin1(password.toUtf8().toBase64());
 }
 
+// The numbers of the profile groups the store holds below count, in ascending order. Only the
+// names the saver writes count ("Server" and a decimal number without leading zeros).
+static QList<int> profileGroupNumbers(const QSettings &store, int count)
+{
+    QList<int> numbers;
+    const QString prefix = QStringLiteral("Server");
+    const QStringList groups = store.childGroups();
+    for (const QString &group : groups) {
+        if (!group.startsWith(prefix))
+            continue;
+        const QString digits = group.mid(prefix.size());
+        bool isNumber = false;
+        const int number = digits.toInt(&isNumber);
+        if (isNumber && number >= 0 && number < count && digits == QString::number(number))
+            numbers.append(number);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
 QList<ServerInfo> loadServerStore(const QString &path)
 {
     QList<ServerInfo> list;
     const QSettings store(path, QSettings::IniFormat);
     const int count = store.value(QStringLiteral("ServerCount/Count")).toInt();
-    for (int i = 0; i < count; ++i) {
+    // Count is not trusted for more than the groups the file really holds.
+    const QList<int> numbers = profileGroupNumbers(store, count);
+    if (numbers.size() < count)
+        qCWarning(lcProfiles) << "the store names" << count << "profiles but holds" << numbers.size();
+    for (int i : numbers) {
         const QString group = QStringLiteral("Server") + QString::number(i) + QLatin1Char('/');
         auto text = [&](const char *key) { return store.value(group + QLatin1String(key)).toString(); };
         ServerInfo info;
@@ -47,21 +73,28 @@ QList<ServerInfo> loadServerStore(const QString &path)
         info.resolution = text("Resolution");
         info.depth = text("depth");
         info.saveNamePwd = text("savenamepwd");
+        info.autoLogin = text("AutoLogin") == QLatin1String("yes");
+        info.lastUsed = text("LastUsed") == QLatin1String("yes");
         list.append(info);
     }
     qCDebug(lcProfiles) << "loaded" << list.size() << "profiles from" << path;
     return list;
 }
 
-bool saveServerStore(const QList<ServerInfo> &list, QString *error, const QString &path)
+bool saveServerStore(const QList<ServerInfo> &list, StoreSaveError *error, const QString &path)
 {
+    auto fail = [error](StoreSaveError reason) {
+        if (error)
+            *error = reason;
+        return false;
+    };
+    if (error)
+        *error = StoreSaveError::None;
     // QSettings writes the new store beside the old one; the finished file then replaces it.
     QTemporaryFile finished(QFileInfo(path).absolutePath() + QLatin1String("/.Serverset.XXXXXX.conf"));
     if (!finished.open()) {
-        if (error)
-            *error = finished.errorString();
         qCWarning(lcProfiles) << "cannot save the profiles:" << finished.errorString();
-        return false;
+        return fail(StoreSaveError::FolderNotWritable);
     }
     finished.close();
     {
@@ -69,29 +102,40 @@ bool saveServerStore(const QList<ServerInfo> &list, QString *error, const QStrin
         store.clear();
         for (int i = 0; i < list.size(); ++i) {
             const ServerInfo &info = list.at(i);
+            // A profile that does not remember credentials keeps none on disk.
+            const bool forgets = info.saveNamePwd == QLatin1String("no");
             store.beginGroup(QStringLiteral("Server") + QString::number(i));
             store.setValue(QStringLiteral("Server"), info.server);
             store.setValue(QStringLiteral("Port"), info.port);
-            store.setValue(QStringLiteral("UserName"), info.userName);
-            store.setValue(QStringLiteral("UserPassword"), encodeStoredPassword(info.userPassword));
+            store.setValue(QStringLiteral("UserName"), forgets ? QString() : info.userName);
+            store.setValue(QStringLiteral("UserPassword"),
+                forgets ? QString() : encodeStoredPassword(info.userPassword));
             store.setValue(QStringLiteral("Domain"), info.domain);
             store.setValue(QStringLiteral("Resolution"), info.resolution);
             store.setValue(QStringLiteral("depth"), info.depth);
             store.setValue(QStringLiteral("savenamepwd"), info.saveNamePwd);
+            if (info.autoLogin)
+                store.setValue(QStringLiteral("AutoLogin"), QStringLiteral("yes"));
+            if (info.lastUsed)
+                store.setValue(QStringLiteral("LastUsed"), QStringLiteral("yes"));
             store.endGroup();
         }
         store.setValue(QStringLiteral("ServerCount/Count"), QString::number(list.size()));
         store.sync();
         if (store.status() != QSettings::NoError) {
-            if (error)
-                *error = QStringLiteral("the profile store cannot be written");
             qCWarning(lcProfiles) << "cannot save the profiles to" << path;
-            return false;
+            return fail(StoreSaveError::WriteFailed);
         }
     }
     const QString finishedPath = finished.fileName();
     finished.setAutoRemove(false);
-    return replaceFileWith(finishedPath, path, error);
+    QString reason;
+    if (replaceFileWith(finishedPath, path, &reason))
+        return true;
+    qCWarning(lcProfiles) << "cannot replace the store" << path << ":" << reason;
+    const QFileInfo existing(path);
+    const bool readOnly = existing.isFile() && !(existing.permissions() & QFile::WriteOwner);
+    return fail(readOnly ? StoreSaveError::FileReadOnly : StoreSaveError::WriteFailed);
 }
 
 QString profileLabel(const ServerInfo &info)
@@ -122,4 +166,45 @@ QList<int> findProfiles(const QList<ServerInfo> &list, const QString &label)
             matches.append(i);
     }
     return matches;
+}
+
+bool isValidPort(const QString &port)
+{
+    if (port.isEmpty() || port.size() > 5)
+        return false;
+    for (const QChar c : port) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    }
+    const int number = port.toInt();
+    return number >= 1 && number <= 65535;
+}
+
+bool logsInByItself(const ServerInfo &info)
+{
+    return info.autoLogin && info.saveNamePwd == QLatin1String("yes") && !info.userName.isEmpty()
+        && !info.userPassword.isEmpty();
+}
+
+int startProfileIndex(const QList<ServerInfo> &list)
+{
+    if (list.isEmpty())
+        return -1;
+    auto first = [&list](auto &&test) {
+        const auto found = std::find_if(list.cbegin(), list.cend(), test);
+        return found == list.cend() ? -1 : int(found - list.cbegin());
+    };
+    const int lastUsed = first([](const ServerInfo &info) { return info.lastUsed; });
+    if (lastUsed >= 0 && logsInByItself(list.at(lastUsed)))
+        return lastUsed;
+    const int automatic = first(logsInByItself);
+    if (automatic >= 0)
+        return automatic;
+    return lastUsed >= 0 ? lastUsed : 0;
+}
+
+void markLastUsed(QList<ServerInfo> &list, int index)
+{
+    for (int i = 0; i < list.size(); ++i)
+        list[i].lastUsed = i == index;
 }

@@ -6,18 +6,35 @@
 #include "profiles/serverstore.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QMessageBox>
 
-static const char editModeProperty[] = "editMode";
+// The reason a save failed, in the words of the user's language.
+static QString saveFailureText(StoreSaveError error, const QString &path)
+{
+    const QString file = QDir::toNativeSeparators(path);
+    switch (error) {
+    case StoreSaveError::FolderNotWritable:
+        return QCoreApplication::translate("SettingDialog", "文件夹 %1 不能写入")
+            .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath()));
+    case StoreSaveError::FileReadOnly:
+        return QCoreApplication::translate("SettingDialog", "文件 %1 是只读的").arg(file);
+    case StoreSaveError::None:
+    case StoreSaveError::WriteFailed:
+        break;
+    }
+    return QCoreApplication::translate("SettingDialog", "文件 %1 写入失败").arg(file);
+}
 
 bool saveServerListOrWarn(QWidget *parent, const QList<ServerInfo> &list)
 {
-    QString reason;
-    if (saveServerStore(list, &reason))
+    StoreSaveError error = StoreSaveError::None;
+    if (saveServerStore(list, &error))
         return true;
     QMessageBox::warning(parent, QCoreApplication::translate("SettingDialog", "warning"),
-        QCoreApplication::translate("SettingDialog", "服务器设置无法保存：%1").arg(reason));
+        QCoreApplication::translate("SettingDialog", "服务器设置无法保存：%1")
+            .arg(saveFailureText(error, serverStorePath())));
     return false;
 }
 
@@ -67,6 +84,16 @@ void SettingDialog::writeinifile()
     saveServerListOrWarn(this, serverList);
 }
 
+void SettingDialog::reloadStore()
+{
+    const int row
+        = ui->ServertableWidget_set->selectedItems().isEmpty() ? -1 : ui->ServertableWidget_set->currentRow();
+    serverList = loadServerStore();
+    rebuildTable();
+    if (row >= 0 && row < serverList.size())
+        ui->ServertableWidget_set->selectRow(row);
+}
+
 QString SettingDialog::selectedLabel() const
 {
     const QList<QTableWidgetItem *> selected = ui->ServertableWidget_set->selectedItems();
@@ -77,14 +104,15 @@ void SettingDialog::openServerForm(int mode)
 {
     editMode = mode;
     auto *form = new AddServerDialog(this);
-    // Each form remembers what it was opened for: an earlier form may be accepted after a later one.
-    form->setProperty(editModeProperty, mode);
     addServerDlg = form;
     connect(form, &QDialog::accepted, this, &SettingDialog::GetServerInfo);
     connect(form, &QDialog::rejected, this, &SettingDialog::deletaddserverDlg);
+    FormTarget target;
+    target.mode = mode;
     if (mode == 1) {
-        selectedServer = QString(selectedLabel()).remove(QStringLiteral("http://"));
-        const QList<int> matches = findProfiles(serverList, selectedLabel());
+        target.label = selectedLabel();
+        selectedServer = QString(target.label).remove(QStringLiteral("http://"));
+        const QList<int> matches = findProfiles(serverList, target.label);
         for (int i : matches) {
             const ServerInfo &info = serverList.at(i);
             form->SetServer(info.server);
@@ -95,7 +123,13 @@ void SettingDialog::openServerForm(int mode)
             form->SetResolution(info.resolution);
             form->Setdepth(info.depth);
         }
+        if (!matches.isEmpty())
+            target.opened = serverList.at(matches.first());
+        target.shown = profileFromForm(form);
     }
+    // Each form keeps its own target: an earlier form may be accepted after a later one, and the
+    // user may select another row, or delete one, while a form is open.
+    forms.insert(form, target);
     form->show();
 }
 
@@ -126,50 +160,76 @@ ServerInfo SettingDialog::profileFromForm(const AddServerDialog *form) const
     return info;
 }
 
+// The profile an accepted edit leaves: each field the user changed takes the form's value, and a
+// field left as shown keeps the profile's current value, which may have changed since the form
+// opened (the main window remembering a password). The flags stay the profile's own.
+static ServerInfo editedProfile(
+    const ServerInfo &current, const ServerInfo &opened, const ServerInfo &shown, const ServerInfo &typed)
+{
+    ServerInfo result = current;
+    for (QString ServerInfo::*field : {&ServerInfo::server, &ServerInfo::port, &ServerInfo::userName,
+             &ServerInfo::userPassword, &ServerInfo::domain, &ServerInfo::resolution, &ServerInfo::depth}) {
+        const bool untouched = typed.*field == shown.*field;
+        const bool changedMeanwhile = current.*field != opened.*field;
+        if (!(untouched && changedMeanwhile))
+            result.*field = typed.*field;
+    }
+    return result;
+}
+
 void SettingDialog::finishForm(AddServerDialog *form)
 {
     if (!saveServerListOrWarn(this, serverList))
         qCWarning(lcProfiles) << "the change stays in this dialog only";
     emit senttoupdate();
+    forms.remove(form);
     form->deleteLater();
     if (addServerDlg == form)
         addServerDlg = nullptr;
 }
 
+// The first problem of a form's fields, or null. An edit needs a server and a valid port; a new
+// profile also needs a user name and a password.
+const char *SettingDialog::formProblem(const AddServerDialog *form, bool editing) const
+{
+    if (form->GetServer().trimmed().isEmpty())
+        return QT_TR_NOOP("服务器地址不能为空！！！");
+    if (form->GetPort().isEmpty())
+        return QT_TR_NOOP("端口号不能为空！！！");
+    if (!isValidPort(form->GetPort()))
+        return QT_TR_NOOP("端口号必须是1到65535之间的数字！！！");
+    if (editing)
+        return nullptr;
+    if (form->GetUserName().isEmpty())
+        return QT_TR_NOOP("用户名不能为空！！！");
+    if (form->GetUserPassword().isEmpty())
+        return QT_TR_NOOP("密码不能为空！！！");
+    return nullptr;
+}
+
 void SettingDialog::GetServerInfo()
 {
     auto *form = qobject_cast<AddServerDialog *>(sender());
-    if (!form)
+    if (!form || !forms.contains(form))
         return;
-    const bool editing = form->property(editModeProperty).toInt() == 1;
-    const QString label = selectedLabel();
-    if (editing && !ui->ServertableWidget_set->selectedItems().isEmpty()) {
-        selectedServer = QString(label).remove(QStringLiteral("http://"));
-        const QList<int> matches = findProfiles(serverList, label);
-        if (!matches.isEmpty()) {
-            const int i = matches.first();
-            curServer = profileFromForm(form);
-            curServer.saveNamePwd = serverList.at(i).saveNamePwd;
-            serverList.removeAt(i);
-            serverList.insert(i, curServer);
-            rebuildTable();
-            finishForm(form);
-            return;
-        }
-    }
-
-    const char *problem = nullptr;
-    if (form->GetServer().isEmpty())
-        problem = QT_TR_NOOP("服务器地址不能为空！！！");
-    else if (form->GetPort().isEmpty())
-        problem = QT_TR_NOOP("端口号不能为空！！！");
-    else if (form->GetUserName().isEmpty())
-        problem = QT_TR_NOOP("用户名不能为空！！！");
-    else if (form->GetUserPassword().isEmpty())
-        problem = QT_TR_NOOP("密码不能为空！！！");
-    if (problem) {
+    const FormTarget target = forms.value(form);
+    // An edit whose profile is gone by now adds the form as a new profile.
+    const QList<int> matches = target.mode == 1 ? findProfiles(serverList, target.label) : QList<int>();
+    const bool editing = !matches.isEmpty();
+    if (const char *problem = formProblem(form, editing)) {
         QMessageBox::warning(form, tr("warning"), tr(problem));
         form->show();
+        return;
+    }
+
+    if (editing) {
+        selectedServer = QString(target.label).remove(QStringLiteral("http://"));
+        const int i = matches.first();
+        curServer = editedProfile(serverList.at(i), target.opened, target.shown, profileFromForm(form));
+        serverList.removeAt(i);
+        serverList.insert(i, curServer);
+        rebuildTable();
+        finishForm(form);
         return;
     }
 
@@ -186,6 +246,7 @@ void SettingDialog::deletaddserverDlg()
     auto *form = qobject_cast<AddServerDialog *>(sender());
     if (!form)
         return;
+    forms.remove(form);
     form->deleteLater();
     if (addServerDlg == form)
         addServerDlg = nullptr;

@@ -3,6 +3,7 @@
 #include "profiles/serverinfo.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QList>
 
 class AddServerDialog;
@@ -11,8 +12,9 @@ namespace Ui {
 class SettingDialog;
 }
 
-// Saves a profile list to the store; when it cannot be written, tells the user (the list in memory
-// keeps the change, the file keeps what it held). Returns whether the save succeeded.
+// Saves a profile list to the store; when it cannot be written, tells the user why in the words of
+// the user's language (the list in memory keeps the change, the file keeps what it held). Returns
+// whether the save succeeded.
 bool saveServerListOrWarn(QWidget *parent, const QList<ServerInfo> &list);
 
 // The window in which profiles are added, edited and removed. It keeps its own copy of the
@@ -27,6 +29,8 @@ public:
 
     void inittableWidget();
     void writeinifile();
+    // Reads the store again after the main window has saved it, keeping the selected row.
+    void reloadStore();
 
 signals:
     void senttoupdate();
@@ -42,11 +46,21 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    // What an open profile form was opened for; fixed when it opens, whatever is selected later.
+    struct FormTarget
+    {
+        int mode = 0; // 0 adds a profile, 1 edits the one that label names
+        QString label;
+        ServerInfo opened; // the profile an accepted edit replaces, as it was when the form opened
+        ServerInfo shown; // what the form showed when it opened
+    };
+
     void rebuildTable();
     void openServerForm(int mode);
     QString selectedLabel() const;
     void finishForm(AddServerDialog *form);
     ServerInfo profileFromForm(const AddServerDialog *form) const;
+    const char *formProblem(const AddServerDialog *form, bool editing) const;
 
     Ui::SettingDialog *ui;
     int editMode = 0;
@@ -54,4 +68,5 @@ private:
     AddServerDialog *addServerDlg = nullptr;
     ServerInfo curServer;
     QList<ServerInfo> serverList;
+    QHash<const AddServerDialog *, FormTarget> forms;
 };

@@ -480,7 +480,10 @@ void TestProfilesUi::editKeepsTheFlagAndSavesTheForm_data()
 
     QTest::newRow("remembers credentials") << profileA << QStringLiteral("1024x768");
     QTest::newRow("forgets credentials")
-        << with(profileA, &ServerInfo::saveNamePwd, QStringLiteral("no")) << QStringLiteral("1024x768");
+        << with(with(with(profileA, &ServerInfo::saveNamePwd, QStringLiteral("no")), &ServerInfo::userName,
+                    QString()),
+               &ServerInfo::userPassword, QString())
+        << QStringLiteral("1024x768");
     QTest::newRow("unknown resolution")
         << with(profileA, &ServerInfo::resolution, QStringLiteral("1280x1024")) << QStringLiteral("1366x768");
 }
@@ -596,13 +599,15 @@ void TestProfilesUi::updateAndDeleteNeedASelection()
 void TestProfilesUi::unwritableStoreWarnsAndKeepsTheChange_data()
 {
     QTest::addColumn<bool>("directory");
-    QTest::newRow("read-only file") << false;
-    QTest::newRow("directory in the store's place") << true;
+    QTest::addColumn<QString>("reason"); // %1 is the store's path
+    QTest::newRow("read-only file") << false << QStringLiteral("文件 %1 是只读的");
+    QTest::newRow("directory in the store's place") << true << QStringLiteral("文件 %1 写入失败");
 }
 
 void TestProfilesUi::unwritableStoreWarnsAndKeepsTheChange()
 {
     QFETCH(bool, directory);
+    QFETCH(QString, reason);
     writeProfiles({profileA});
     startWindow();
     SettingDialog *dialog = openSettings();
@@ -626,7 +631,8 @@ void TestProfilesUi::unwritableStoreWarnsAndKeepsTheChange()
     pressFormButton(form, QDialogButtonBox::Ok);
     QCOMPARE(answerer.boxes.size(), 1);
     QCOMPARE(answerer.boxes.first().title, QStringLiteral("warning"));
-    QVERIFY(!answerer.boxes.first().text.isEmpty());
+    // The reason is told in the message's own language, not in the system's English.
+    QCOMPARE(answerer.boxes.first().text, QStringLiteral("服务器设置无法保存：") + reason.arg(path));
 
     // The dialog keeps the new profile; the disk keeps what it held, with no half-written leftovers.
     QCOMPARE(tableLabels(table), labelsOf({profileA, profileC}));
@@ -833,38 +839,55 @@ void TestProfilesUi::tickingTheBoxNeedsNameAndPassword()
 void TestProfilesUi::loginRemembersOrForgets_data()
 {
     QTest::addColumn<bool>("ticked");
-    QTest::newRow("box ticked: the typed password is remembered") << true;
-    QTest::newRow("box unticked: the credentials are forgotten") << false;
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("box ticked: the typed password is remembered") << true << true;
+    QTest::newRow("box unticked: the credentials are forgotten") << false << true;
+    QTest::newRow("box ticked, password refused: the saved one stays") << true << false;
+    QTest::newRow("box unticked, password refused: the saved one stays") << false << false;
 }
 
 void TestProfilesUi::loginRemembersOrForgets()
 {
     QFETCH(bool, ticked);
-    BrokerSim sim;
+    QFETCH(bool, accepted);
+    const QString typed = QStringLiteral("Neu#2 ü");
+    BrokerSim sim({QStringLiteral("--user"), QStringLiteral("ann"), QStringLiteral("--password"),
+        accepted ? typed : QStringLiteral("Old#1")});
     QVERIFY(sim.isRunning());
     const ServerInfo broker
         = profile(sim.host(), sim.portText(), QStringLiteral("ann"), QStringLiteral("Old#1"), QString(),
             QStringLiteral("1024x768"), QStringLiteral("24"), QStringLiteral("yes"));
     writeProfiles({broker, profileB});
+    const QByteArray before = storeBytes();
     MainWindow &w = startWindow();
     auto *box = child<QCheckBox>(&w, "checkBox");
     QVERIFY(box->isChecked());
     QCOMPARE(loginForm(w), formFor(broker));
 
     MessageBoxAnswerer answerer;
-    child<QLineEdit>(&w, "LPasswdEdit")->setText(QStringLiteral("Neu#2 ü"));
+    child<QLineEdit>(&w, "LPasswdEdit")->setText(typed);
     if (!ticked) {
-        const QByteArray before = storeBytes();
         box->click();
         QVERIFY(!box->isChecked());
-        // Unticking alone changes nothing; the login decides.
-        QCOMPARE(storeBytes(), before);
     }
     QTest::mouseClick(child<QToolButton>(&w, "OK_Button"), Qt::LeftButton);
+    // Nothing is kept before the broker has answered.
+    QCOMPARE(storeBytes(), before);
 
+    // The login itself goes on with what was typed.
+    QTRY_COMPARE_WITH_TIMEOUT(child<QTabWidget>(&w, "tabWidget")->currentIndex(), 1, networkWaitMs);
+    QVERIFY(!sim.requests().isEmpty());
+    if (!accepted) {
+        // A refused login gets an empty list: the store keeps the password that works.
+        QTRY_COMPARE_WITH_TIMEOUT(
+            answerer.texts(), QStringList {QStringLiteral("没有找到桌面！！！")}, networkWaitMs);
+        QCOMPARE(storeBytes(), before);
+        return;
+    }
+    QVERIFY(answerer.boxes.isEmpty());
     ServerInfo expected = broker;
     if (ticked) {
-        expected.userPassword = QStringLiteral("Neu#2 ü");
+        expected.userPassword = typed;
     } else {
         expected.userName.clear();
         expected.userPassword.clear();
@@ -873,11 +896,8 @@ void TestProfilesUi::loginRemembersOrForgets()
     QCOMPARE(storedValue(QStringLiteral("ServerCount/Count")), QStringLiteral("2"));
     QCOMPARE(storedGroup(0), groupFor(expected));
     QCOMPARE(storedGroup(1), groupFor(profileB));
-
-    // The login itself goes on with what was typed.
-    QTRY_COMPARE_WITH_TIMEOUT(child<QTabWidget>(&w, "tabWidget")->currentIndex(), 1, networkWaitMs);
-    QVERIFY(!sim.requests().isEmpty());
-    QVERIFY(answerer.boxes.isEmpty());
+    QCOMPARE(storedValue(QStringLiteral("Server0/LastUsed")), QStringLiteral("yes"));
+    QCOMPARE(storedValue(QStringLiteral("Server1/LastUsed")), QString());
 }
 
 QTEST_MAIN(TestProfilesUi)

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 
 Q_DECLARE_METATYPE(ServerInfo)
+Q_DECLARE_METATYPE(StoreSaveError)
 
 namespace {
 
@@ -65,6 +66,11 @@ private slots:
     void storeIsOwnerOnly();
     void plantedLinkIsReplaced_data();
     void plantedLinkIsReplaced();
+    void hugeCountLoadsNothing();
+    void validPorts_data();
+    void validPorts();
+    void startProfile_data();
+    void startProfile();
 
 private:
     QString storePath() const { return folder.filePath(QStringLiteral("Serverset.conf")); }
@@ -92,15 +98,22 @@ void TestServerStore::fileLayout()
     // Another copy of the client reads this file, so its text is fixed where it counts: group and
     // key names, Count as decimal text, the Base64 of the password's UTF-8 (quoted by the INI
     // writer because of its "="), an empty password stored empty.
-    const QList<ServerInfo> list {
+    // A profile that does not remember credentials is written without them, whatever it holds;
+    // the keys other copies ignore are written only when set.
+    QList<ServerInfo> list {
         profile(QStringLiteral("10.0.0.5"), QStringLiteral("80"), QStringLiteral("alice"),
             QStringLiteral("Pässwörd密码"), QStringLiteral("yes")),
-        profile(QStringLiteral("http://broker"), QStringLiteral("8080")),
+        profile(QStringLiteral("http://broker"), QStringLiteral("8080"), QStringLiteral("bob"),
+            QStringLiteral("stale")),
     };
+    list[0].autoLogin = true;
+    list[0].lastUsed = true;
     QVERIFY(saveServerStore(list, nullptr, storePath()));
     QCOMPARE(QString::fromUtf8(readFile(storePath())),
         QStringLiteral("[Server0]\n"
+                       "AutoLogin=yes\n"
                        "Domain=CORP\n"
+                       "LastUsed=yes\n"
                        "Port=80\n"
                        "Resolution=1024x768\n"
                        "Server=10.0.0.5\n"
@@ -141,8 +154,22 @@ void TestServerStore::loadEdgeFiles_data()
     QTest::newRow("negative Count") << alice + "[ServerCount]\nCount=-1\n" << QList<ServerInfo>();
     QTest::newRow("Count 0 with a Server0 group") << alice + "[ServerCount]\nCount=0\n"
                                                   << QList<ServerInfo>();
+    // Count is bounded by the groups the file holds: none are invented, a gap is skipped.
     QTest::newRow("Count 2 with one group") << alice + "[ServerCount]\nCount=2\n"
-                                            << QList<ServerInfo> {aliceProfile, ServerInfo()};
+                                            << QList<ServerInfo> {aliceProfile};
+    QTest::newRow("huge Count in a 31-byte file")
+        << QByteArray("[ServerCount]\nCount=2147483647\n") << QList<ServerInfo>();
+    QTest::newRow("huge Count, a far group and a gap")
+        << QByteArray(alice).replace("[Server0]", "[Server2]")
+            + "[Server2000000000]\nServer=far\n[Server01]\nServer=not "
+              "canonical\n[ServerCount]\nCount=2147483647\n"
+        << QList<ServerInfo> {aliceProfile, [] {
+                                  ServerInfo info;
+                                  info.server = QStringLiteral("far");
+                                  return info;
+                              }()};
+    QTest::newRow("binary garbage") << QByteArray::fromHex("00ff5b013d0a80815d0d0a3d436f756e740a")
+                                    << QList<ServerInfo>();
     QTest::newRow("groups beyond Count and foreign keys ignored")
         << alice + "Colour=blue\n[Server1]\nServer=gone\n[ServerCount]\nCount=1\n"
         << QList<ServerInfo> {aliceProfile};
@@ -173,8 +200,6 @@ void TestServerStore::loadEdgeFiles()
         QVERIFY(writeFile(storePath(), content));
     const QList<ServerInfo> loaded = loadServerStore(storePath());
     QCOMPARE(loaded, expected);
-    if (loaded.size() == 2)
-        QCOMPARE(profileLabel(loaded.at(1)), QStringLiteral(":"));
 
     // The next save renumbers what was loaded and drops everything else.
     QVERIFY(saveServerStore(loaded, nullptr, storePath()));
@@ -201,18 +226,26 @@ void TestServerStore::saveAndLoad_data()
         QStringLiteral("h"), QStringLiteral("1"), QStringLiteral("u"), QString(), QStringLiteral("yes"))};
     QTest::newRow("values with INI syntax") << QList<ServerInfo> {profile(QStringLiteral("[h];x"),
         QStringLiteral("1,2"), QStringLiteral("a=b"), QStringLiteral("p"), QStringLiteral("yes"))};
+    ServerInfo flagged = profile(QStringLiteral("h"), QStringLiteral("1"), QStringLiteral("u"),
+        QStringLiteral("p"), QStringLiteral("yes"));
+    flagged.autoLogin = true;
+    ServerInfo lastUsed = profile(QStringLiteral("h"), QStringLiteral("2"));
+    lastUsed.lastUsed = true;
+    QTest::newRow("automatic login and last use") << QList<ServerInfo> {flagged, lastUsed};
     QTest::newRow("duplicate labels keep their order")
-        << QList<ServerInfo> {profile(QStringLiteral("h"), QStringLiteral("1"), QStringLiteral("first")),
-               profile(QStringLiteral("h"), QStringLiteral("1"), QStringLiteral("second"))};
+        << QList<ServerInfo> {profile(QStringLiteral("h"), QStringLiteral("1"), QStringLiteral("first"),
+                                  QStringLiteral("1"), QStringLiteral("yes")),
+               profile(QStringLiteral("h"), QStringLiteral("1"), QStringLiteral("second"),
+                   QStringLiteral("2"), QStringLiteral("yes"))};
 }
 
 void TestServerStore::saveAndLoad()
 {
     QFETCH(QList<ServerInfo>, list);
 
-    QString error;
+    StoreSaveError error = StoreSaveError::WriteFailed;
     QVERIFY(saveServerStore(list, &error, storePath()));
-    QVERIFY(error.isEmpty());
+    QCOMPARE(error, StoreSaveError::None);
     QCOMPARE(loadServerStore(storePath()), list);
 }
 
@@ -269,14 +302,16 @@ void TestServerStore::findProfiles()
 void TestServerStore::failedSaveKeepsTheOldStore_data()
 {
     QTest::addColumn<QString>("obstacle");
-    QTest::newRow("read-only store file") << "read-only";
-    QTest::newRow("a folder at the store path") << "folder";
-    QTest::newRow("no store folder") << "missing folder";
+    QTest::addColumn<StoreSaveError>("reason");
+    QTest::newRow("read-only store file") << "read-only" << StoreSaveError::FileReadOnly;
+    QTest::newRow("a folder at the store path") << "folder" << StoreSaveError::WriteFailed;
+    QTest::newRow("no store folder") << "missing folder" << StoreSaveError::FolderNotWritable;
 }
 
 void TestServerStore::failedSaveKeepsTheOldStore()
 {
     QFETCH(QString, obstacle);
+    QFETCH(StoreSaveError, reason);
 
     // These obstacles stop root as well, which the test suite may run as.
     QTemporaryDir dir;
@@ -294,9 +329,9 @@ void TestServerStore::failedSaveKeepsTheOldStore()
     const QStringList before
         = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 
-    QString error;
+    StoreSaveError error = StoreSaveError::None;
     QVERIFY(!saveServerStore({profile(QStringLiteral("new"), QStringLiteral("80"))}, &error, path));
-    QVERIFY(!error.isEmpty());
+    QCOMPARE(error, reason);
 
     // Nothing of the attempt is left behind, and the old content is as it was.
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
@@ -366,6 +401,78 @@ void TestServerStore::plantedLinkIsReplaced()
         QCOMPARE(readFile(target), QByteArray("not yours\n"));
     else
         QVERIFY(!QFileInfo::exists(target));
+}
+
+void TestServerStore::hugeCountLoadsNothing()
+{
+    // The Count of a damaged store once made start-up allocate gigabytes before reading anything.
+    const QByteArray damaged = "[ServerCount]\nCount=2147483647\n";
+    QCOMPARE(damaged.size(), 31);
+    QVERIFY(writeFile(storePath(), damaged));
+    QVERIFY(loadServerStore(storePath()).isEmpty());
+}
+
+void TestServerStore::validPorts_data()
+{
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("1") << "1" << true;
+    QTest::newRow("80") << "80" << true;
+    QTest::newRow("65535") << "65535" << true;
+    QTest::newRow("leading zero") << "080" << true;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("0") << "0" << false;
+    QTest::newRow("65536") << "65536" << false;
+    QTest::newRow("letters") << "abc" << false;
+    QTest::newRow("number then letters") << "80a" << false;
+    QTest::newRow("sign") << "+80" << false;
+    QTest::newRow("blank around") << " 80" << false;
+    QTest::newRow("huge") << "99999999999" << false;
+    QTest::newRow("non-ASCII digits") << QStringLiteral("٨٠") << false;
+}
+
+void TestServerStore::validPorts()
+{
+    QFETCH(QString, port);
+    QFETCH(bool, valid);
+    QCOMPARE(isValidPort(port), valid);
+}
+
+void TestServerStore::startProfile_data()
+{
+    // Each profile is written as a few letters: a logs in by itself, c has saved credentials,
+    // l was used last.
+    QTest::addColumn<QStringList>("profiles");
+    QTest::addColumn<int>("start");
+    QTest::newRow("none") << QStringList {} << -1;
+    QTest::newRow("plain profiles start on the first") << QStringList {"c", "c"} << 0;
+    QTest::newRow("last used") << QStringList {"c", "c", "cl"} << 2;
+    QTest::newRow("last used that logs in by itself") << QStringList {"ac", "acl"} << 1;
+    QTest::newRow("one that logs in by itself wins over the last used")
+        << QStringList {"cl", "c", "ac", "ac"} << 2;
+    QTest::newRow("automatic without credentials does not count") << QStringList {"a", "cl"} << 1;
+}
+
+void TestServerStore::startProfile()
+{
+    QFETCH(QStringList, profiles);
+    QFETCH(int, start);
+    QList<ServerInfo> list;
+    for (const QString &letters : profiles) {
+        ServerInfo info = letters.contains(QLatin1Char('c'))
+            ? profile(QStringLiteral("h"), QString::number(list.size()), QStringLiteral("u"),
+                QStringLiteral("p"), QStringLiteral("yes"))
+            : profile(QStringLiteral("h"), QString::number(list.size()));
+        info.autoLogin = letters.contains(QLatin1Char('a'));
+        info.lastUsed = letters.contains(QLatin1Char('l'));
+        list.append(info);
+    }
+    QCOMPARE(startProfileIndex(list), start);
+    QCOMPARE(logsInByItself(list.value(start)), profiles.value(start).contains(QStringLiteral("ac")));
+
+    markLastUsed(list, 0);
+    for (int i = 0; i < list.size(); ++i)
+        QCOMPARE(list.at(i).lastUsed, i == 0);
 }
 
 QTEST_APPLESS_MAIN(TestServerStore)
