@@ -1,6 +1,7 @@
 #pragma once
 
 #include "broker/applist.h"
+#include "broker/brokerrequest.h"
 #include "broker/powerstate.h"
 #include "launch/startrdpthread.h"
 #include "profiles/serverinfo.h"
@@ -9,6 +10,7 @@
 #include <QList>
 #include <QMainWindow>
 #include <QModelIndex>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -110,6 +112,8 @@ private:
     void addTopLevelRows(const AppListFile &file, bool saveIcons);
     void clearApplicationList();
     void closeWaitDialog();
+    BrokerCall sendLoginRequest(const QString &urlText);
+    void abortLoginRequests();
     void startPowerOperation(PowerOperationKind kind);
     void handlePowerReply(PowerOperationKind kind, QNetworkReply *reply);
     void finishPowerSuccess(PowerOperationKind kind);
@@ -157,6 +161,8 @@ private:
     QByteArray logonPwd; // MD5 text of that login
     QString logonServerUrl;
     QString logonPort;
+    // Every request of the current login that is still outstanding (probe, list, power, launch).
+    QList<QPointer<QNetworkReply>> loginRequests;
 
     QList<ServerInfo> serverList;
     ServerInfo curServer;

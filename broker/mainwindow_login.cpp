@@ -16,6 +16,8 @@
 #include <QNetworkReply>
 #include <QSettings>
 
+#include <utility>
+
 void MainWindow::on_OK_Button_clicked()
 {
     ui->OK_Button->setEnabled(false);
@@ -32,8 +34,8 @@ void MainWindow::on_OK_Button_clicked()
         return;
     }
 
-    // A power operation still waiting for its refresh gives way to the new login.
-    cancelPowerRefresh();
+    // Nothing of the previous login may act on this one: no list wipe, refetch or message.
+    abortLoginRequests();
     // The profile takes what was typed only once the broker has accepted it.
     savePwdFlag = ui->checkBox->isChecked() ? QStringLiteral("yes") : QStringLiteral("no");
     checksavepwdname(savePwdFlag);
@@ -53,7 +55,7 @@ void MainWindow::on_OK_Button_clicked()
     serverUrl = brokerAddress(ui->LServerEdit->text());
     md5Password = md5Hex(password.toUtf8());
 
-    const BrokerCall call = sendBrokerGet(this, probeUrl(serverUrl, serverPort));
+    const BrokerCall call = sendLoginRequest(probeUrl(serverUrl, serverPort));
     netManager = call.manager;
     netReply = call.reply;
     connect(netManager, &QNetworkAccessManager::finished, this, &MainWindow::replyFinished2);
@@ -102,7 +104,7 @@ void MainWindow::replyFinished2(QNetworkReply *reply)
         // body, as for a broker that does not answer.
         qCWarning(lcBroker) << "unknown virtualisation type" << virtulType;
     }
-    const BrokerCall call = sendBrokerGet(this, url);
+    const BrokerCall call = sendLoginRequest(url);
     appListManager = call.manager;
     appListReply = call.reply;
     connect(appListManager, &QNetworkAccessManager::finished, this, &MainWindow::replyFinished3);
@@ -115,4 +117,32 @@ void MainWindow::closeWaitDialog()
     waitDialog->close();
     waitDialog->deleteLater();
     waitDialog = nullptr;
+}
+
+BrokerCall MainWindow::sendLoginRequest(const QString &urlText)
+{
+    const BrokerCall call = sendBrokerGet(this, urlText);
+    loginRequests.removeAll(nullptr);
+    loginRequests.append(call.reply);
+    return call;
+}
+
+// Disconnects before aborting: an aborted reply still emits finished().
+void MainWindow::abortLoginRequests()
+{
+    cancelPowerRefresh();
+    const QList<QPointer<QNetworkReply>> pending = std::exchange(loginRequests, {});
+    for (QNetworkReply *reply : pending) {
+        if (!reply)
+            continue;
+        qCDebug(lcBroker) << "a new login drops a request of the previous one";
+        disconnect(reply->manager(), nullptr, this, nullptr);
+        disconnect(reply, nullptr, this, nullptr);
+        reply->abort();
+        releaseCall(reply);
+    }
+    netReply = nullptr;
+    netManager = nullptr;
+    appListReply = nullptr;
+    appListManager = nullptr;
 }

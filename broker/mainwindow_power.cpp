@@ -93,8 +93,8 @@ void MainWindow::startPowerOperation(PowerOperationKind kind)
     }
     const BrokerLogin login {
         logonServerUrl, logonPort, agentPage, QString::fromUtf8(logonUser), password, domainInput};
-    const BrokerCall call = sendBrokerGet(
-        this, powerOperateUrl(login, serverId, desktopIdFor(selectedId), QLatin1String(operation.code)));
+    const BrokerCall call = sendLoginRequest(
+        powerOperateUrl(login, serverId, desktopIdFor(selectedId), QLatin1String(operation.code)));
     call.reply->setProperty(operatedIdProperty, selectedId);
     void (MainWindow::*handler)(QNetworkReply *) = nullptr;
     switch (kind) {
@@ -161,7 +161,7 @@ void MainWindow::finishPowerSuccess(PowerOperationKind kind)
     clearApplicationList();
 
     const BrokerLogin login {serverUrl, serverPort, agentPage, userName, password, domain};
-    const BrokerCall call = sendBrokerGet(this, appListUrlDesktop(login));
+    const BrokerCall call = sendLoginRequest(appListUrlDesktop(login));
     powerManager = call.manager;
     powerReply = call.reply;
     connect(powerManager, &QNetworkAccessManager::finished, this, &MainWindow::replyFinished3);

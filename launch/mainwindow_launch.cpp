@@ -87,7 +87,7 @@ void MainWindow::launchRecord(const pixinfo &record)
     } else {
         return;
     }
-    const BrokerCall call = sendBrokerGet(this, url);
+    const BrokerCall call = sendLoginRequest(url);
     netManager = call.manager;
     netReply = call.reply;
     // Each reply keeps the name of its own reply file, so that two launches never mix them up.

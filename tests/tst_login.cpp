@@ -4,6 +4,7 @@
 #include "app/mainwindow.h"
 #include "app/showtextdialog.h"
 #include "broker/brokerrequest.h"
+#include "broker/powerstate.h"
 #include "mainwindowinspector.h"
 #include "testenv.h"
 
@@ -179,6 +180,8 @@ private slots:
     void listTabBeforeLogin();
     void emptyListOnFirstLogin_data();
     void emptyListOnFirstLogin();
+    void newLoginDropsEarlierRequests_data();
+    void newLoginDropsEarlierRequests();
 };
 
 void TestLogin::loginRequestsAndLabel_data()
@@ -679,6 +682,98 @@ void TestLogin::emptyListOnFirstLogin()
     QCOMPARE(Inspector::logonDone(w), 1);
     QVERIFY(!waitBoxShown(w));
     QCOMPARE(f.sim.requests().size(), 2);
+}
+
+void TestLogin::newLoginDropsEarlierRequests_data()
+{
+    QTest::addColumn<QString>("delayed"); // the command broker A answers late
+    QTest::addColumn<QString>("action"); // what is pending on A when the user logs in to B
+    QTest::addColumn<QByteArray>("scenarioFile");
+    QTest::addColumn<QByteArray>("scenario");
+    QTest::addColumn<int>("requestsOnA"); // once the pending request has reached A
+
+    QTest::newRow("power on, accepted")
+        << "PowerOperate"
+        << "power" << QByteArray("power.ini") << QByteArray("[Result]\nResult=0\n") << 3;
+    QTest::newRow("power on, refused")
+        << "PowerOperate"
+        << "power" << QByteArray("power.ini") << QByteArray("[Result]\nResult=1\n") << 3;
+    QTest::newRow("list refresh after power")
+        << "GETAppList"
+        << "power" << QByteArray("power.ini") << QByteArray("[Result]\nResult=0\n") << 4;
+    QTest::newRow("launch") << "GETApplication"
+                            << "launch" << QByteArray("launch.ini") << QByteArray("[result]\nresult=1\n")
+                            << 3;
+    QTest::newRow("list of a login") << "GETAppList"
+                                     << "login" << QByteArray() << QByteArray() << 2;
+}
+
+// A request of the previous login that is still outstanding when the user logs in again is
+// dropped: its late reply neither empties nor refetches the list (the Desktop form, with the
+// password as typed, must never reach the new broker), shows no message and leaves the new
+// login's wait box alone.
+void TestLogin::newLoginDropsEarlierRequests()
+{
+    QFETCH(QString, delayed);
+    QFETCH(QString, action);
+    QFETCH(QByteArray, scenarioFile);
+    QFETCH(QByteArray, scenario);
+    QFETCH(int, requestsOnA);
+
+    const int delay = 1500;
+    setPowerWaitOverride(50);
+    const auto restoreWait = qScopeGuard([] { setPowerWaitOverride(0); });
+    LoginFixture f({QStringLiteral("--misbehave"), QStringLiteral("delay=%1:%2").arg(delay).arg(delayed)});
+    if (!scenarioFile.isEmpty())
+        f.writeScenario(QString::fromLatin1(scenarioFile), scenario);
+    // Broker B answers the new login only after A's late reply has come.
+    BrokerSim b({QStringLiteral("--type"), QStringLiteral("Application"), QStringLiteral("--misbehave"),
+        QStringLiteral("delay=%1:config").arg(delay + 1500)});
+    QVERIFY(b.isRunning());
+    ServerInfo second = f.profile();
+    second.port = b.portText();
+    MainWindow &w = f.open({f.profile(), second});
+    MessageBoxAnswerer answerer;
+
+    f.pressLogin();
+    if (action != QLatin1String("login")) {
+        QTRY_VERIFY_WITH_TIMEOUT(f.widget("OK_Button")->isEnabled(), 10000);
+        QCOMPARE(f.list()->count(), 5);
+        if (action == QLatin1String("power")) {
+            f.clickRow(2);
+            QTest::mouseClick(f.widget("poweronButton"), Qt::LeftButton);
+        } else {
+            f.activateRow(2);
+        }
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(f.sim.requests().size(), requestsOnA, 10000);
+
+    f.tabs()->setCurrentIndex(0);
+    f.widget<QComboBox>("ServercomboBox")->setCurrentIndex(1);
+    // The list of a pending login: the button is disabled, so log in the way the keyboard may.
+    if (f.widget("OK_Button")->isEnabled())
+        f.pressLogin();
+    else
+        QVERIFY(QMetaObject::invokeMethod(&w, "on_OK_Button_clicked"));
+
+    // A's late reply has come and gone while B's login is still pending.
+    QTest::qWait(delay + 500);
+    QVERIFY(waitBoxShown(w));
+    QVERIFY(!f.widget("OK_Button")->isEnabled());
+    QCOMPARE(f.list()->count(), 0);
+    QCOMPARE(answerer.boxes.size(), 0);
+
+    QTRY_VERIFY_WITH_TIMEOUT(f.widget("OK_Button")->isEnabled(), 10000);
+    QCOMPARE(f.list()->count(), 5);
+    QCOMPARE(Inspector::pixList(w).size(), 5);
+    QVERIFY(!waitBoxShown(w));
+    QCOMPARE(f.tabs()->currentIndex(), 1);
+    QCOMPARE(answerer.boxes.size(), 0);
+    QCOMPARE(f.sim.requests().size(), requestsOnA);
+    const QStringList sentToB = b.requests();
+    QCOMPARE(sentToB.size(), 2);
+    QCOMPARE(sentToB.at(0), QStringLiteral("/config.txt"));
+    QVERIFY(sentToB.at(1).contains(QStringLiteral("&PWD=") + md5Text(QStringLiteral("Secret42"))));
 }
 
 QTEST_MAIN(TestLogin)
