@@ -173,7 +173,7 @@ void TestLaunch::initTestCase()
     // Should a broker value ever reach a shell, "~" names a throw-away folder, not a real home.
     QVERIFY(home.isValid());
     qputenv("HOME", QFile::encodeName(home.path()));
-    qunsetenv("VELMAR_STANDIN_REAL");
+    qputenv("VELMAR_STANDIN_REAL", "0"); // record only: no real RDP client here
     QLoggingCategory::setFilterRules(QStringLiteral("velmar.*.debug=true"));
     testLibHandler = qInstallMessageHandler(keepLogLine);
     // The client starts MacFreeRDP from below its executable's folder: here, the test's own,

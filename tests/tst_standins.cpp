@@ -4,6 +4,7 @@
 #include "testenv.h"
 
 #include "../peers/standins/handover.h"
+#include "../peers/standins/sessionend.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -16,6 +17,7 @@
 #include <QtTest>
 
 Q_DECLARE_METATYPE(RealClient)
+Q_DECLARE_METATYPE(FreeRdpRun)
 
 namespace {
 
@@ -58,7 +60,7 @@ QProcessEnvironment standinEnvironment(const QString &recordPath)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("VELMAR_STANDIN_RECORD"), recordPath);
-    env.remove(QStringLiteral("VELMAR_STANDIN_REAL"));
+    env.insert(QStringLiteral("VELMAR_STANDIN_REAL"), QStringLiteral("0"));
     return env;
 }
 
@@ -76,13 +78,18 @@ private slots:
     void macFreeRdpWithoutListenerStillRecords();
     void handoverKeepsPasswordOffCommandLine_data();
     void handoverKeepsPasswordOffCommandLine();
+    void failureReasons_data();
+    void failureReasons();
+    void macFreeRdpTellsTheRealSession_data();
+    void macFreeRdpTellsTheRealSession();
+    void rdesktop2TellsAFailure();
 };
 
 void TestStandins::rdesktop2RecordsArgumentsVerbatim_data()
 {
     QTest::addColumn<bool>("handOver");
     QTest::newRow("plain stand-in") << false;
-    QTest::newRow("hand-over asked, no real client in PATH") << true;
+    QTest::newRow("hand-over on, no real client in PATH") << true;
 }
 
 void TestStandins::rdesktop2RecordsArgumentsVerbatim()
@@ -96,7 +103,7 @@ void TestStandins::rdesktop2RecordsArgumentsVerbatim()
         const QString emptyBin = dir.filePath(QStringLiteral("bin"));
         QVERIFY(QDir().mkpath(emptyBin));
         env.insert(QStringLiteral("PATH"), emptyBin);
-        env.insert(QStringLiteral("VELMAR_STANDIN_REAL"), QStringLiteral("1"));
+        env.remove(QStringLiteral("VELMAR_STANDIN_REAL"));
     }
 
     const QStringList args = hostileDesktopArgs();
@@ -208,7 +215,7 @@ void TestStandins::handoverKeepsPasswordOffCommandLine_data()
         << "rdesktop2" << RealClient::FreeRdp << desktop << password
         << QStringList {QStringLiteral("/u:ann"), QStringLiteral("/d:CORP"),
                QStringLiteral("/v:10.1.2.3:3389"), QStringLiteral("/from-stdin:force"),
-               QStringLiteral("/load-balance-info:4711")}
+               QStringLiteral("/cert:tofu"), QStringLiteral("/load-balance-info:4711")}
         << QByteArray("S3cret -d x\n");
     // Without a domain FreeRDP still asks for the password alone.
     QTest::newRow("rdesktop2 to xfreerdp, empty domain, no session")
@@ -218,7 +225,7 @@ void TestStandins::handoverKeepsPasswordOffCommandLine_data()
                QStringLiteral("10.1.2.3:3389")}
         << password
         << QStringList {QStringLiteral("/u:ann"), QStringLiteral("/v:10.1.2.3:3389"),
-               QStringLiteral("/from-stdin:force")}
+               QStringLiteral("/from-stdin:force"), QStringLiteral("/cert:tofu")}
         << QByteArray("S3cret -d x\n");
     QTest::newRow("rdesktop2 to rdesktop")
         << "rdesktop2" << RealClient::Rdesktop << desktop << password
@@ -231,7 +238,19 @@ void TestStandins::handoverKeepsPasswordOffCommandLine_data()
         << QStringList {QStringLiteral("/u:demo"), QStringLiteral("/bpp:16"),
                QStringLiteral("/size:1280x800"), QStringLiteral("/load-balance-info:AGS:4711"),
                QStringLiteral("/shell:app.exe /N:17 /U:demo /S:\"C:\\My Files\""), QStringLiteral("/sec:rdp"),
-               QStringLiteral("/v:127.0.0.1:3389"), QStringLiteral("/from-stdin:force")}
+               QStringLiteral("/v:127.0.0.1:3389"), QStringLiteral("/from-stdin:force"),
+               QStringLiteral("/cert:tofu")}
+        << QByteArray("Pw 7;$(x)\n");
+    // FreeRDP refuses an empty size (no profile stored): it is left to FreeRDP's default.
+    QStringList noSize = appArgs();
+    noSize[2] = QStringLiteral("/size:");
+    QTest::newRow("MacFreeRDP to xfreerdp, empty size")
+        << "MacFreeRDP" << RealClient::FreeRdp << noSize << QStringLiteral("Pw 7;$(x)")
+        << QStringList {QStringLiteral("/u:demo"), QStringLiteral("/bpp:16"),
+               QStringLiteral("/load-balance-info:AGS:4711"),
+               QStringLiteral("/shell:app.exe /N:17 /U:demo /S:\"C:\\My Files\""), QStringLiteral("/sec:rdp"),
+               QStringLiteral("/v:127.0.0.1:3389"), QStringLiteral("/from-stdin:force"),
+               QStringLiteral("/cert:tofu")}
         << QByteArray("Pw 7;$(x)\n");
 }
 
@@ -250,6 +269,219 @@ void TestStandins::handoverKeepsPasswordOffCommandLine()
     QCOMPARE(command.input, expectedInput);
     for (const QString &arg : command.arguments)
         QVERIFY2(!arg.contains(password), qPrintable(arg));
+}
+
+void TestStandins::failureReasons_data()
+{
+    QTest::addColumn<FreeRdpRun>("run");
+    QTest::addColumn<QString>("reason");
+
+    const QString target = QStringLiteral("10.0.0.5:3389");
+    const auto ran = [&target](int exitCode, const char *output, bool connected) {
+        FreeRdpRun run;
+        run.target = target;
+        run.exitCode = exitCode;
+        run.output = QString::fromLatin1(output);
+        run.connected = connected;
+        run.progressVisible = true;
+        run.knownHostsFile = QStringLiteral("/home/ann/.config/freerdp/known_hosts2");
+        return run;
+    };
+    // Lines as xfreerdp 2.11 prints them.
+    const char tlsWarning[] = "[WARN][com.freerdp.crypto] - Certificate verification failure 'self-signed "
+                              "certificate (18)' at stack position 0\n";
+    const char transportRead[] = "[ERROR][com.freerdp.core] - transport_read_layer:freerdp_set_last_error_ex "
+                                 "ERRCONNECT_CONNECT_TRANSPORT_FAILED [0x0002000D]\n";
+
+    QTest::newRow("ended by the user or the server") << ran(0, tlsWarning, true) << QString();
+    QTest::newRow("logged off") << ran(2, tlsWarning, true) << QString();
+    FreeRdpRun changed = ran(143, tlsWarning, false);
+    changed.certificateChanged = true;
+    QTest::newRow("certificate changed")
+        << changed
+        << QStringLiteral("The certificate of 10.0.0.5:3389 has changed since the last connection, so the "
+                          "connection was not made. If the server's certificate was replaced on purpose, "
+                          "remove its line from /home/ann/.config/freerdp/known_hosts2.");
+    FreeRdpRun silent = ran(0, "", false);
+    silent.timedOut = true;
+    silent.timeoutSeconds = 15;
+    QTest::newRow("no answer")
+        << silent
+        << QStringLiteral("10.0.0.5:3389 did not answer as a remote desktop server within 15 seconds.");
+    QTest::newRow("wrong password") << ran(134,
+        "[ERROR][com.freerdp.core] - ERRCONNECT_LOGON_FAILURE [0x00020014]\n",
+        false) << QStringLiteral("10.0.0.5:3389 did not accept the user name or password.");
+    QTest::newRow("authentication failed, told only in the output")
+        << ran(131, "[ERROR][com.freerdp.core] - ERRCONNECT_AUTHENTICATION_FAILED [0x00020009]\n", false)
+        << QStringLiteral("10.0.0.5:3389 did not accept the user name or password.");
+    QTest::newRow("security negotiation refused")
+        << ran(133, "[ERROR][com.freerdp.core.nego] - Protocol Security Negotiation Failure\n", false)
+        << QStringLiteral(
+               "10.0.0.5:3389 refused the negotiation: its security settings do not match the session's.");
+    FreeRdpRun closed = ran(147, transportRead, false);
+    closed.listening = false;
+    QTest::newRow("nothing listening")
+        << closed
+        << QStringLiteral("Nothing is listening on 10.0.0.5:3389: no remote desktop server runs there.");
+    FreeRdpRun hungUp = ran(147, transportRead, false);
+    hungUp.listening = true;
+    QTest::newRow("request refused, connection closed")
+        << hungUp << QStringLiteral("10.0.0.5:3389 refused the negotiation and closed the connection.");
+    QTest::newRow("TLS refused") << ran(143, tlsWarning, false)
+                                 << QStringLiteral("10.0.0.5:3389 refused the connection.");
+    QTest::newRow("server gone during the session")
+        << ran(131, transportRead, true) << QStringLiteral("The connection to 10.0.0.5:3389 was lost.");
+    QTest::newRow("gave up before connecting")
+        << ran(1, "[ERROR][com.freerdp.client.x11] - failed to open display: \n", false)
+        << QStringLiteral("The remote desktop client ended before it connected to 10.0.0.5:3389: failed to "
+                          "open display:");
+}
+
+void TestStandins::failureReasons()
+{
+    QFETCH(FreeRdpRun, run);
+    QFETCH(QString, reason);
+    QCOMPARE(freeRdpFailureReason(run), reason);
+}
+
+namespace {
+
+// A stand-in for xfreerdp itself: keeps what it read on standard input, prints output, then
+// exits with a code or waits as xfreerdp waits for an answer.
+QString writeFakeFreeRdp(const QTemporaryDir &dir, const QByteArray &output, const QByteArray &ending)
+{
+    const QString bin = dir.filePath(QStringLiteral("bin"));
+    QDir().mkpath(bin);
+    writeFile(dir.filePath(QStringLiteral("output.txt")), output);
+    const QString script = bin + QStringLiteral("/xfreerdp");
+    writeFile(script,
+        "#!/bin/sh\nread -r line\nprintf '%s\\n' \"$line\" > '" + QFile::encodeName(dir.path())
+            + "/stdin.txt'\ncat '" + QFile::encodeName(dir.path()) + "/output.txt'\n" + ending + '\n');
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return bin;
+}
+
+QProcessEnvironment handOverEnvironment(const QTemporaryDir &dir, const QString &bin)
+{
+    QProcessEnvironment env = standinEnvironment(dir.filePath(QStringLiteral("record.jsonl")));
+    env.remove(QStringLiteral("VELMAR_STANDIN_REAL"));
+    env.insert(QStringLiteral("PATH"), bin + QStringLiteral(":/usr/bin:/bin"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+    return env;
+}
+
+quint16 closedPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+} // namespace
+
+void TestStandins::macFreeRdpTellsTheRealSession_data()
+{
+    QTest::addColumn<QByteArray>("output");
+    QTest::addColumn<QByteArray>("ending");
+    QTest::addColumn<QStringList>("told"); // all of it, or how it ends after a failure
+
+    const QStringList starting
+        = {QStringLiteral("logon"), QStringLiteral("startshell"), QStringLiteral("SHELLOK")};
+    QTest::newRow("connected, then ended normally")
+        << QByteArray("Password: [INFO][com.freerdp.gdi] - Local framebuffer format  PIXEL_FORMAT_BGRX32\n")
+        << QByteArray("sleep 1; exit 0")
+        << starting
+            + QStringList {QStringLiteral("APPSTART"), QStringLiteral("A+8B"), QStringLiteral("close")};
+    // xfreerdp then asks whether to trust the new certificate and waits for ever.
+    QTest::newRow("certificate changed")
+        << QByteArray(
+               "[ERROR][com.freerdp.crypto] - @    WARNING: REMOTE HOST IDENTIFICATION HAS CHANGED!     @\n"
+               "Do you trust the above certificate? (Y/T/N) ")
+        << QByteArray("exec sleep 60")
+        << QStringList {QStringLiteral("SESSIONERROR:The certificate of 127.0.0.1:%1 has changed since the "
+                                       "last connection, so the connection was not made. If the server's "
+                                       "certificate was replaced on purpose, remove its line from "
+                                       "%2/config/freerdp/known_hosts2."),
+               QStringLiteral("close")};
+    QTest::newRow("nothing listening")
+        << QByteArray("[ERROR][com.freerdp.core] - transport_write:freerdp_set_last_error_ex "
+                      "ERRCONNECT_CONNECT_TRANSPORT_FAILED [0x0002000D]\n")
+        << QByteArray("exit 147")
+        << QStringList {
+               QStringLiteral(
+                   "SESSIONERROR:Nothing is listening on 127.0.0.1:%1: no remote desktop server runs there."),
+               QStringLiteral("close")};
+}
+
+// The channel hears the real client's progress, and a failure in words before "close".
+void TestStandins::macFreeRdpTellsTheRealSession()
+{
+    QFETCH(QByteArray, output);
+    QFETCH(QByteArray, ending);
+    QFETCH(QStringList, told);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString bin = writeFakeFreeRdp(dir, output, ending);
+
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    QTcpSocket *peer = nullptr;
+    QStringList reads;
+    connect(&server, &QTcpServer::newConnection, this, [&] {
+        peer = server.nextPendingConnection();
+        connect(peer, &QTcpSocket::readyRead, this, [&] { reads << QString::fromUtf8(peer->readAll()); });
+    });
+
+    const quint16 target = closedPort();
+    for (QString &text : told)
+        text = text.arg(target).arg(dir.path());
+    QStringList args = appArgs();
+    args.last() = QStringLiteral("/v:127.0.0.1:%1").arg(target);
+    QProcessEnvironment env = handOverEnvironment(dir, bin);
+    env.insert(QStringLiteral("VELMAR_STANDIN_CHANNEL_PORT"), QString::number(server.serverPort()));
+    env.insert(QStringLiteral("VELMAR_STANDIN_STEP_MS"), QStringLiteral("150"));
+    QProcess standin;
+    standin.setProcessEnvironment(env);
+    standin.start(macFreeRdpPath, args);
+    QVERIFY2(standin.waitForStarted(waitMs), qPrintable(standin.errorString()));
+
+    QTRY_COMPARE_WITH_TIMEOUT(standin.state(), QProcess::NotRunning, waitMs);
+    // A failure cuts the progress short: the client hears it at once, after "logon" at least.
+    if (told.first().startsWith(QLatin1String("SESSIONERROR:"))) {
+        QCOMPARE(reads.value(0), QStringLiteral("logon"));
+        QCOMPARE(reads.mid(reads.size() - 2), told);
+    } else {
+        QCOMPARE(reads, told);
+    }
+    QCOMPARE(standin.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(readFile(dir.filePath(QStringLiteral("stdin.txt"))), QByteArray("Pw 7;$(x)\n"));
+    QVERIFY(!standin.readAllStandardError().contains("Pw 7"));
+}
+
+// Started detached, rdesktop2 has nobody to tell but the user: it says why, and ends with 1.
+void TestStandins::rdesktop2TellsAFailure()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString bin = writeFakeFreeRdp(
+        dir, "[ERROR][com.freerdp.core] - ERRCONNECT_LOGON_FAILURE [0x00020014]\n", "exit 134");
+    QProcessEnvironment env = handOverEnvironment(dir, bin);
+    // No display: the reason goes to standard error only, instead of a window nobody closes here.
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    QProcess standin;
+    standin.setProcessEnvironment(env);
+    standin.start(rdesktop2Path,
+        {QStringLiteral("-u"), QStringLiteral("-f"), QStringLiteral("ann"), QStringLiteral("-p"),
+            QStringLiteral("S3cret"), QStringLiteral("-d"), QString(), QStringLiteral("10.0.0.5:3389")});
+    QVERIFY2(standin.waitForFinished(waitMs), qPrintable(standin.errorString()));
+    QCOMPARE(standin.exitCode(), 1);
+    const QByteArray stderrText = standin.readAllStandardError();
+    QVERIFY2(stderrText.contains("rdesktop2: 10.0.0.5:3389 did not accept the user name or password."),
+        stderrText.constData());
+    QVERIFY(!stderrText.contains("S3cret"));
+    QCOMPARE(readFile(dir.filePath(QStringLiteral("stdin.txt"))), QByteArray("S3cret\n"));
 }
 
 QTEST_GUILESS_MAIN(TestStandins)

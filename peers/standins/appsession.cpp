@@ -1,19 +1,21 @@
 #include "appsession.h"
 
+#include "realsession.h"
 #include "standin_common.h"
 
 #include <QHostAddress>
 #include <QJsonObject>
-#include <QProcess>
 
 namespace {
 
-// The session's progress as the client expects to hear it, one message per write.
-const char *const greetings[] = {"logon", "startshell", "SHELLOK", "APPSTART", "A+8B"};
-constexpr int greetingCount = int(sizeof(greetings) / sizeof(greetings[0]));
+// The progress the client expects to hear before the application is up, and after it.
+const char *const startingMessages[] = {"logon", "startshell", "SHELLOK"};
+const char *const startedMessages[] = {"APPSTART", "A+8B"};
 
 // Bound on every wait for the channel, so that a stuck client cannot hang the stand-in.
 constexpr int ioTimeoutMs = 5000;
+// Time the client gets to read the failure before "close" follows it.
+constexpr int errorBeforeCloseMs = 200;
 
 } // namespace
 
@@ -25,7 +27,6 @@ AppSession::AppSession(quint16 port, Timing timing, QObject *parent)
     connectTimer.setSingleShot(true);
     connectTimer.setInterval(ioTimeoutMs);
     stepTimer.setSingleShot(true);
-    stepTimer.setInterval(timing.stepMs);
     sessionTimer.setSingleShot(true);
     sessionTimer.setInterval(timing.sessionMs);
 
@@ -38,19 +39,22 @@ AppSession::AppSession(quint16 port, Timing timing, QObject *parent)
         socket.abort();
         onChannelLost();
     });
-    connect(&stepTimer, &QTimer::timeout, this, &AppSession::sendNextGreeting);
-    connect(&sessionTimer, &QTimer::timeout, this, &AppSession::finish);
+    connect(&stepTimer, &QTimer::timeout, this, &AppSession::sendNext);
+    connect(&sessionTimer, &QTimer::timeout, this, &AppSession::end);
 }
 
-void AppSession::start(QProcess *client)
+void AppSession::start(RealSession *real)
 {
-    realClient = client;
-    if (client) {
-        connect(client, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), this, &AppSession::finish);
-        connect(client, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
-            if (error == QProcess::FailedToStart)
-                onRealClientFailed();
-        });
+    realSession = real;
+    for (const char *message : startingMessages)
+        post(message);
+    if (real) {
+        connect(real, &RealSession::connected, this, &AppSession::onRealConnected);
+        connect(real, &RealSession::ended, this, &AppSession::onRealEnded);
+        connect(real, &RealSession::failedToStart, this, &AppSession::onRealFailedToStart);
+    } else {
+        for (const char *message : startedMessages)
+            post(message);
     }
     connectTimer.start();
     socket.connectToHost(QHostAddress::LocalHost, port);
@@ -60,7 +64,7 @@ void AppSession::onConnected()
 {
     connectTimer.stop();
     channelOpen = true;
-    sendNextGreeting();
+    sendNext();
 }
 
 void AppSession::onSocketError(QAbstractSocket::SocketError)
@@ -76,22 +80,34 @@ void AppSession::onSocketError(QAbstractSocket::SocketError)
     onChannelLost();
 }
 
-void AppSession::sendNextGreeting()
+void AppSession::post(const QByteArray &message)
 {
-    if (done || socket.state() != QAbstractSocket::ConnectedState)
+    outbox.append(message);
+    if (channelOpen && !channelLost && !stepTimer.isActive())
+        sendNext();
+}
+
+// One message per turn, stepMs apart, so that each arrives as one read; the session without a
+// real client runs its time once everything is out, and an ending session finishes.
+void AppSession::sendNext()
+{
+    if (done)
         return;
-    socket.write(greetings[greetingsSent]);
+    if (outbox.isEmpty() || channelLost || !channelOpen) {
+        if (ending)
+            finish();
+        else if (!handedOver() && outbox.isEmpty() && channelOpen && !sessionTimer.isActive())
+            sessionTimer.start();
+        return;
+    }
+    const QByteArray message = outbox.takeFirst();
+    socket.write(message);
     if (!socket.waitForBytesWritten(ioTimeoutMs))
-        qCWarning(lcStandin).noquote()
-            << "could not send" << greetings[greetingsSent] << "-" << socket.errorString();
+        qCWarning(lcStandin).noquote() << "could not send" << message << "-" << socket.errorString();
     // Waiting runs the socket's signals: the session may have ended meanwhile.
     if (done || channelLost)
         return;
-    ++greetingsSent;
-    if (greetingsSent < greetingCount)
-        stepTimer.start();
-    else if (!handedOver())
-        sessionTimer.start();
+    stepTimer.start(message.startsWith("SESSIONERROR:") ? errorBeforeCloseMs : timing.stepMs);
 }
 
 void AppSession::recordReceived()
@@ -111,28 +127,56 @@ void AppSession::onChannelLost()
     recordReceived();
     stepTimer.stop();
     sessionTimer.stop();
-    if (handedOver()) {
+    if (handedOver() && !ending) {
         qCInfo(lcStandin) << "message channel gone; waiting for the real client to end";
         return;
     }
     finish();
 }
 
-void AppSession::onRealClientFailed()
+void AppSession::onRealConnected()
 {
-    qCWarning(lcStandin).noquote() << "the real client did not start (" + realClient->errorString()
-            + "); going on as a stand-in";
-    realClient->disconnect(this);
-    realClient = nullptr;
+    realConnected = true;
+    for (const char *message : startedMessages)
+        post(message);
+}
+
+void AppSession::onRealEnded(const QString &reason)
+{
+    realSession = nullptr;
+    if (!reason.isEmpty()) {
+        // Whatever progress is still queued is past: the client hears the failure at once.
+        outbox.clear();
+        post("SESSIONERROR:" + reason.toUtf8());
+    }
+    end();
+}
+
+void AppSession::onRealFailedToStart(const QString &error)
+{
+    qCWarning(lcStandin).noquote() << "the real client did not start (" + error + "); going on as a stand-in";
+    realSession = nullptr;
+    for (const char *message : startedMessages)
+        post(message);
     if (channelLost)
         finish();
-    else if (greetingsSent == greetingCount)
-        sessionTimer.start();
 }
 
 bool AppSession::handedOver() const
 {
-    return !realClient.isNull();
+    return !realSession.isNull();
+}
+
+void AppSession::end()
+{
+    if (ending)
+        return;
+    sessionTimer.stop();
+    post("close");
+    ending = true;
+    // While the channel is still being opened, its outcome finishes the session.
+    if (channelLost)
+        finish();
 }
 
 void AppSession::finish()
@@ -144,9 +188,6 @@ void AppSession::finish()
     stepTimer.stop();
     sessionTimer.stop();
     if (socket.state() == QAbstractSocket::ConnectedState) {
-        socket.write("close");
-        if (!socket.waitForBytesWritten(ioTimeoutMs))
-            qCWarning(lcStandin).noquote() << "could not send close -" << socket.errorString();
         socket.disconnectFromHost();
         if (socket.state() != QAbstractSocket::UnconnectedState)
             socket.waitForDisconnected(ioTimeoutMs);

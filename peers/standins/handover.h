@@ -4,6 +4,7 @@
 // Pure functions, Qt Core only, so that the tests can include this header directly.
 
 #include <QByteArray>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
@@ -13,6 +14,7 @@ struct HandoverCommand
 {
     QStringList arguments; // never holds the password: every local user can read a command line
     QByteArray input; // written to the real client's standard input: the credentials it asks for
+    QString target; // "host:port", for messages
 };
 
 struct DesktopLogin
@@ -54,10 +56,18 @@ inline QByteArray freeRdpCredentials(const QString &password)
     return password.toUtf8() + '\n';
 }
 
+// Trust on first use: a first connection needs no prompt, and a certificate that changed later
+// is refused (FreeRDP keeps what it trusts in known_hosts2 of the user's configuration folder).
+inline QString freeRdpCertificateOption()
+{
+    return QStringLiteral("/cert:tofu");
+}
+
 inline HandoverCommand rdesktop2Handover(const QStringList &args, RealClient client)
 {
     const DesktopLogin login = parseRdesktop2Args(args);
     HandoverCommand command;
+    command.target = login.address;
     if (client == RealClient::Rdesktop) {
         // "-p -" makes rdesktop read the password from standard input; it has no load-balance option.
         command.arguments << QStringLiteral("-u") << login.user;
@@ -71,7 +81,8 @@ inline HandoverCommand rdesktop2Handover(const QStringList &args, RealClient cli
     command.arguments << QLatin1String("/u:") + login.user;
     if (!login.domain.isEmpty())
         command.arguments << QLatin1String("/d:") + login.domain;
-    command.arguments << QLatin1String("/v:") + login.address << QStringLiteral("/from-stdin:force");
+    command.arguments << QLatin1String("/v:") + login.address << QStringLiteral("/from-stdin:force")
+                      << freeRdpCertificateOption();
     if (!login.session.isEmpty())
         command.arguments << QLatin1String("/load-balance-info:") + login.session;
     command.input = freeRdpCredentials(login.password);
@@ -79,16 +90,23 @@ inline HandoverCommand rdesktop2Handover(const QStringList &args, RealClient cli
 }
 
 // MacFreeRDP receives FreeRDP-style options already; only the colour depth is spelled
-// differently ("16bpp") and the password moves from the command line to standard input.
+// differently ("16bpp"), the password moves from the command line to standard input, and a size
+// FreeRDP would refuse (an empty one when no profile is stored) is left to its default.
 inline HandoverCommand macFreeRdpHandover(const QStringList &args)
 {
-    static const char *const keptPrefixes[]
-        = {"/u:", "/v:", "/size:", "/sec:", "/load-balance-info:", "/shell:"};
+    static const char *const keptPrefixes[] = {"/u:", "/sec:", "/load-balance-info:", "/shell:"};
+    static const QRegularExpression size(QStringLiteral("^[1-9][0-9]{1,4}x[1-9][0-9]{1,4}$"));
     HandoverCommand command;
     QString password;
     for (const QString &arg : args) {
         if (arg.startsWith(QLatin1String("/p:"))) {
             password = arg.mid(3);
+        } else if (arg.startsWith(QLatin1String("/v:"))) {
+            command.target = arg.mid(3);
+            command.arguments << arg;
+        } else if (arg.startsWith(QLatin1String("/size:"))) {
+            if (size.match(arg.mid(6)).hasMatch())
+                command.arguments << arg;
         } else if (arg.startsWith(QLatin1String("/bpp:"))) {
             QString depth = arg.mid(5);
             if (depth.endsWith(QLatin1String("bpp")))
@@ -103,7 +121,7 @@ inline HandoverCommand macFreeRdpHandover(const QStringList &args)
             }
         }
     }
-    command.arguments << QStringLiteral("/from-stdin:force");
+    command.arguments << QStringLiteral("/from-stdin:force") << freeRdpCertificateOption();
     command.input = freeRdpCredentials(password);
     return command;
 }

@@ -1,12 +1,12 @@
 // Stand-in for the remote-desktop program of application brokers. It records its arguments, plays
-// the session's side of the client's local message channel and, when asked to and xfreerdp is
-// installed, hands the session itself over to it.
+// the session's side of the client's local message channel and, where xfreerdp is installed,
+// hands the session itself over to it.
 
 #include "appsession.h"
+#include "realsession.h"
 #include "standin_common.h"
 
 #include <QCoreApplication>
-#include <QProcess>
 
 int main(int argc, char *argv[])
 {
@@ -14,14 +14,14 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     recordInvocation(QStringLiteral("MacFreeRDP"), args);
 
-    QProcess *realClient = nullptr;
+    RealSession *realSession = nullptr;
     if (handOverRequested()) {
         const QString program = findInPath({QStringLiteral("xfreerdp"), QStringLiteral("xfreerdp3")});
         if (program.isEmpty())
-            qCWarning(lcStandin) << "hand-over requested, but no xfreerdp or xfreerdp3 in PATH;"
-                                    " going on as a stand-in";
+            qCInfo(lcStandin) << "no xfreerdp or xfreerdp3 in PATH: simulating the session";
         else
-            realClient = startRealClient(program, macFreeRdpHandover(args), &app);
+            realSession = new RealSession(RealClient::FreeRdp, program, macFreeRdpHandover(args),
+                RealSession::timingFromEnvironment(), &app);
     }
 
     constexpr int defaultPort = 19999;
@@ -32,6 +32,8 @@ int main(int argc, char *argv[])
         envNumber("VELMAR_STANDIN_STEP_MS", 400), envNumber("VELMAR_STANDIN_SESSION_MS", 20000)};
     AppSession session(quint16(port), timing);
     QObject::connect(&session, &AppSession::finished, &app, &QCoreApplication::quit);
-    session.start(realClient);
+    session.start(realSession);
+    if (realSession)
+        realSession->start();
     return app.exec();
 }

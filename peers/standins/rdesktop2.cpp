@@ -1,18 +1,25 @@
-// Stand-in for the remote-desktop program of desktop brokers. It records its arguments and, when
-// asked to and a real RDP client is installed, hands the session over to it.
+// Stand-in for the remote-desktop program of desktop brokers. It records its arguments and, where
+// a real RDP client is installed, hands the session over to it. The client starts it detached and
+// never hears from it again, so a failure is shown here, in a small window of its own.
 
+#include "realsession.h"
 #include "standin_common.h"
 
+#include <QApplication>
 #include <QCoreApplication>
-#include <QProcess>
+#include <QMessageBox>
 
-int main(int argc, char *argv[])
+#include <cstdio>
+
+namespace {
+
+// Runs the session and returns why it failed, empty when it ended normally or was not handed over.
+QString runSession(int &argc, char *argv[], const QStringList &args)
 {
-    const QStringList args = commandLineArgs(argc, argv);
     QCoreApplication app(argc, argv);
     recordInvocation(QStringLiteral("rdesktop2"), args);
     if (!handOverRequested())
-        return 0;
+        return QString();
 
     RealClient client = RealClient::FreeRdp;
     QString program = findInPath({QStringLiteral("xfreerdp"), QStringLiteral("xfreerdp3")});
@@ -21,20 +28,48 @@ int main(int argc, char *argv[])
         program = findInPath({QStringLiteral("rdesktop")});
     }
     if (program.isEmpty()) {
-        qCWarning(lcStandin) << "hand-over requested, but no xfreerdp, xfreerdp3 or rdesktop in PATH;"
-                                " ending as a stand-in";
-        return 0;
+        qCInfo(lcStandin) << "no xfreerdp, xfreerdp3 or rdesktop in PATH: nothing to hand the session to";
+        return QString();
     }
 
-    QProcess *process = startRealClient(program, rdesktop2Handover(args, client), &app);
-    QObject::connect(process, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), &app,
-        [](int exitCode, QProcess::ExitStatus) { QCoreApplication::exit(exitCode); });
-    QObject::connect(process, &QProcess::errorOccurred, &app, [process](QProcess::ProcessError error) {
-        if (error != QProcess::FailedToStart)
-            return;
-        qCWarning(lcStandin).noquote()
-            << "the real client did not start (" + process->errorString() + "); ending as a stand-in";
-        QCoreApplication::exit(0);
+    QString reason;
+    RealSession session(
+        client, program, rdesktop2Handover(args, client), RealSession::timingFromEnvironment());
+    QObject::connect(&session, &RealSession::ended, &app, [&reason](const QString &why) {
+        reason = why;
+        QCoreApplication::quit();
     });
-    return app.exec();
+    QObject::connect(&session, &RealSession::failedToStart, &app, [&reason, &program](const QString &error) {
+        reason = QStringLiteral("The remote desktop client %1 could not be started: %2").arg(program, error);
+        QCoreApplication::quit();
+    });
+    session.start();
+    app.exec();
+    return reason;
+}
+
+// Only a failure needs a window, so the session itself runs without one; the window's
+// application object is made once the session's is gone.
+void showFailure(int &argc, char *argv[], const QString &reason)
+{
+    std::fprintf(stderr, "rdesktop2: %s\n", qUtf8Printable(reason));
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        return;
+    QApplication app(argc, argv);
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Remote desktop"), reason, QMessageBox::Ok);
+    box.setObjectName(QStringLiteral("sessionFailure"));
+    box.exec();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    const QStringList args = commandLineArgs(argc, argv);
+    const QString reason = runSession(argc, argv, args);
+    if (reason.isEmpty())
+        return 0;
+    showFailure(argc, argv, reason);
+    return 1;
 }

@@ -4,8 +4,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QStandardPaths>
 
 Q_LOGGING_CATEGORY(lcStandin, "velmar.standin", QtInfoMsg)
@@ -50,7 +48,7 @@ int envNumber(const char *name, int fallback)
 
 bool handOverRequested()
 {
-    return qEnvironmentVariable("VELMAR_STANDIN_REAL") == QLatin1String("1");
+    return qEnvironmentVariable("VELMAR_STANDIN_REAL") != QLatin1String("0");
 }
 
 QString findInPath(const QStringList &names)
@@ -61,38 +59,4 @@ QString findInPath(const QStringList &names)
             return path;
     }
     return QString();
-}
-
-static QString quotedForDisplay(const QStringList &words)
-{
-    QStringList shown;
-    for (const QString &word : words) {
-        if (word.isEmpty() || word.contains(QLatin1Char(' ')))
-            shown << QLatin1Char('"') + word + QLatin1Char('"');
-        else
-            shown << word;
-    }
-    return shown.join(QLatin1Char(' '));
-}
-
-QProcess *startRealClient(const QString &program, const HandoverCommand &command, QObject *parent)
-{
-    auto *process = new QProcess(parent);
-    process->setProcessChannelMode(QProcess::ForwardedChannels);
-    const QByteArray input = command.input;
-    QObject::connect(process, &QProcess::started, process, [process, input] {
-        process->write(input);
-        process->closeWriteChannel();
-    });
-    // The arguments carry no password; the password hash inside the remote shell argument is
-    // masked before the line is shown.
-    static const QRegularExpression shellPassword(QStringLiteral("( /P:)\\S*"));
-    QString shown = quotedForDisplay(QStringList(program) + command.arguments);
-    qCInfo(lcStandin).noquote() << "handing over to:"
-                                << shown.replace(shellPassword, QStringLiteral("\\1****"));
-    // Started from the event loop, so that the caller's connections are in place for every signal.
-    QMetaObject::invokeMethod(
-        process, [process, program, command] { process->start(program, command.arguments); },
-        Qt::QueuedConnection);
-    return process;
 }

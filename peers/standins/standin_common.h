@@ -10,8 +10,6 @@
 #include <QStringList>
 
 class QJsonObject;
-class QObject;
-class QProcess;
 
 Q_DECLARE_LOGGING_CATEGORY(lcStandin)
 
@@ -24,11 +22,9 @@ void recordInvocation(const QString &program, const QStringList &args);
 
 // Non-negative integer setting from the environment, fallback when unset or malformed.
 int envNumber(const char *name, int fallback);
+// The session goes to a real RDP client where one is installed, unless VELMAR_STANDIN_REAL is "0"
+// (tests and record-only runs).
 bool handOverRequested();
 
 // Full path of the first of names found in PATH, empty if none is there.
 QString findInPath(const QStringList &names);
-
-// Starts the real client once the event loop runs and feeds it the credentials on standard input.
-// The caller owns the result through parent and watches its finished() and errorOccurred() signals.
-QProcess *startRealClient(const QString &program, const HandoverCommand &command, QObject *parent);
