@@ -174,6 +174,7 @@ private slots:
     void typeInOtherLetterCase();
     void httpsAddressKept();
     void pendingLogin();
+    void newLoginDropsListOnItsWay();
     void validation_data();
     void validation();
     void listTabBeforeLogin();
@@ -585,6 +586,34 @@ void TestLogin::pendingLogin()
     f.tabs()->setCurrentIndex(1);
     QCOMPARE(f.tabs()->currentIndex(), 0);
     QTRY_COMPARE_WITH_TIMEOUT(f.sim.requests(), QStringList {QStringLiteral("/config.txt")}, 10000);
+    QCOMPARE(answerer.boxes.size(), 0);
+}
+
+// A list still being read when the user logs in again never reaches the new login's list.
+void TestLogin::newLoginDropsListOnItsWay()
+{
+    // The new login's list comes late: the old list is long read by then, and must not be shown.
+    LoginFixture f({QStringLiteral("--misbehave"), QStringLiteral("delay=1500:GETAppList")});
+    MainWindow &w = f.open();
+    MessageBoxAnswerer answerer;
+    const QByteArray icon = pngOf(noiseImage(40));
+    QByteArray stale = "[AppList_NULL]\n";
+    QByteArray groups;
+    for (int n = 0; n < 40; ++n) {
+        stale += "APP" + QByteArray::number(n) + "=Old" + QByteArray::number(n) + '\n';
+        groups += entry("Old" + QByteArray::number(n), icon, "old" + QByteArray::number(n) + ".png", "Old",
+            "OLD-" + QByteArray::number(n));
+    }
+    QSignalSpy shown(&w, &MainWindow::appListShown);
+    Inspector::showAppListReply(w, stale + groups);
+    f.pressLogin();
+    QTRY_VERIFY_WITH_TIMEOUT(f.widget("OK_Button")->isEnabled(), 10000);
+    QTest::qWait(300);
+
+    QCOMPARE(shown.count(), 1);
+    QCOMPARE(f.list()->count(), 5); // the simulator's demo list
+    for (const pixinfo &record : Inspector::pixList(w))
+        QVERIFY2(!record.appId.startsWith(QLatin1String("OLD-")), qPrintable(record.appId));
     QCOMPARE(answerer.boxes.size(), 0);
 }
 
