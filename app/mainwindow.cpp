@@ -86,6 +86,7 @@ void MainWindow::myinitinterface()
     ui->tabWidget->setCurrentIndex(0);
 
     ui->BackButton->hide();
+    ui->brokerLabel->hide();
     curItem = nullptr;
     setPowerButtonsVisible(false);
     ui->LServerEdit->hide();

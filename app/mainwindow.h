@@ -111,6 +111,7 @@ private:
     void addAppListRows(const AppListRows &rows);
     void addRowSlice(int generation);
     void finishAppList();
+    void showListHeading(const AppFolder *folder);
     bool appListBuilding() const;
     void clearApplicationList();
     void closeWaitDialog();

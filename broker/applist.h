@@ -24,6 +24,7 @@ struct AppFolder
 {
     QString iconPath; // the folder's icon file
     QString appListGroup; // group that lists the folder's entries
+    QString name; // the folder's display name
 };
 
 // An entry group of the application list file, as read.

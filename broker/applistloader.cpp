@@ -61,7 +61,7 @@ AppListRows prepareAppList(
         row.record.name = group.name;
         row.record.folder = result.folders.size();
         row.icon = pictures.value(picture);
-        result.folders.append({iconPath, group.appListGroup});
+        result.folders.append({iconPath, group.appListGroup, group.name});
         result.rows.append(row);
     }
 

@@ -140,11 +140,23 @@ void MainWindow::finishAppList()
     ui->tabWidget->setCurrentIndex(1);
     ui->AppListlabel->setText(tr("用户: ") + ui->LNameEdit->text() + QStringLiteral("\t\n") + tr("服务器: ")
         + QStringLiteral("\t\n") + serverInput);
+    showListHeading(nullptr);
     if (virtulType == QLatin1String("Desktop"))
         setPowerButtonsVisible(true);
     else if (virtulType == QLatin1String("Application"))
         setPowerButtonsVisible(false);
     emit appListShown();
+}
+
+// One line over the list: the broker whose list it is and, inside a folder, the folder.
+void MainWindow::showListHeading(const AppFolder *folder)
+{
+    QString place = logonServerUrl + QLatin1Char(':') + logonPort;
+    if (folder)
+        place += QStringLiteral(" / ") + folder->name;
+    ui->brokerLabel->setText(tr("服务器: ") + place);
+    ui->brokerLabel->setToolTip(place);
+    ui->brokerLabel->show();
 }
 
 // The folder rows of the top level, each showing its copy of the folder picture.
@@ -156,6 +168,7 @@ void MainWindow::addFolderRows(const AppListFile &file)
             = isPlainFileName(group.group) ? group.group + QStringLiteral(".bmp") : picture;
         curFolder.iconPath = folderPicture;
         curFolder.appListGroup = group.appListGroup;
+        curFolder.name = group.name;
         pixinfo row;
         row.appId = group.id;
         row.iconPath = folderPicture;
@@ -174,6 +187,7 @@ void MainWindow::backtoapp()
     if (appListBuilding())
         return;
     clearApplicationList();
+    showListHeading(nullptr);
     const AppListFile file = readAppListFile(appListPath());
     addFolderRows(file);
     const QString shared = sharedFolderPath();

@@ -47,6 +47,7 @@ void MainWindow::openFolder(const AppFolder &folder)
     if (appListBuilding())
         return;
     const QString appListGroup = folder.appListGroup;
+    showListHeading(&folder);
     ui->BackButton->show();
     ui->listWidget->clear();
     pixList.clear();

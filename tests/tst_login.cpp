@@ -249,6 +249,10 @@ void TestLogin::loginRequestsAndLabel()
     QCOMPARE(Inspector::logonDone(w), 1);
     QCOMPARE(f.widget<QLabel>("AppListlabel")->text(),
         QStringLiteral("用户: ") + user + QStringLiteral("\t\n服务器: \t\n") + server);
+    // One line says which broker the list is from, port included.
+    QCOMPARE(f.widget<QLabel>("brokerLabel")->text(),
+        QStringLiteral("服务器: http://127.0.0.1:") + f.sim.portText());
+    QVERIFY(f.widget<QLabel>("brokerLabel")->isVisible());
     QCOMPARE(powerButtonsVisible(w), type == QLatin1String("Desktop"));
 }
 
@@ -342,10 +346,13 @@ void TestLogin::backToTopLevel()
     QCOMPARE(f.list()->count(), 5);
     const QList<pixinfo> firstBuild = Inspector::pixList(w);
 
+    const QString broker = QStringLiteral("服务器: http://127.0.0.1:") + f.sim.portText();
     f.activateRow(0);
     QVERIFY(f.widget("BackButton")->isVisible());
     QCOMPARE(f.list()->count(), 2); // the demo broker's office folder
+    QCOMPARE(f.widget<QLabel>("brokerLabel")->text(), broker + QStringLiteral(" / ") + firstBuild.at(0).text);
     QTest::mouseClick(f.widget("BackButton"), Qt::LeftButton);
+    QCOMPARE(f.widget<QLabel>("brokerLabel")->text(), broker);
 
     QVERIFY(!f.widget("BackButton")->isVisible());
     const QList<pixinfo> &records = Inspector::pixList(w);
