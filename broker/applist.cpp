@@ -117,6 +117,22 @@ QString entryIconPath(const QString &iconName, const QString &sharedFolder)
     return sharedFolder + iconName;
 }
 
+pixinfo folderRow(const AppListFolderGroup &group, const QString &bundlePicture, AppFolder *folder)
+{
+    const bool plain = isPlainFileName(group.group);
+    if (!plain)
+        qCWarning(lcBroker) << "refused folder group name" << group.group;
+    folder->iconPath = plain ? group.group + QStringLiteral(".bmp") : bundlePicture;
+    folder->appListGroup = group.appListGroup;
+    folder->name = group.name;
+    pixinfo row;
+    row.appId = group.id;
+    row.iconPath = folder->iconPath;
+    row.text = group.name;
+    row.name = group.name;
+    return row;
+}
+
 pixinfo entryRow(const AppListEntry &entry, const QString &sharedFolder)
 {
     pixinfo row;

@@ -77,6 +77,12 @@ bool decodeIconHex(const QByteArray &hex, QByteArray *bytes);
 // with a warning in the log, for a name that would lead out of that folder; empty for no name.
 QString entryIconPath(const QString &iconName, const QString &sharedFolder);
 
+// The folder that a folder group stands for, and the record of its row. Its picture is the group's
+// name followed by ".bmp" (a copy of the bundle's folder picture, relative to the working folder);
+// a group whose name cannot become a file name shows the bundle's picture itself, with a warning
+// in the log. The caller sets the row's folder index.
+pixinfo folderRow(const AppListFolderGroup &group, const QString &bundlePicture, AppFolder *folder);
+
 // The record of the row that shows an entry, its icon as entryIconPath gives it. Every row of an
 // entry (top level, folder view, rebuilt top level) is made here.
 pixinfo entryRow(const AppListEntry &entry, const QString &sharedFolder);

@@ -1,8 +1,7 @@
 #include "broker/applistloader.h"
 
-#include "app/logging.h"
 #include "broker/iconfile.h"
-#include "platform/safefile.h"
+#include "broker/replyfile.h"
 
 #include <QFile>
 #include <QHash>
@@ -43,25 +42,19 @@ AppListRows prepareAppList(
 
     QHash<QString, QImage> pictures;
     for (const AppListFolderGroup &group : file.folders) {
-        const bool plain = isPlainFileName(group.group);
-        if (!plain)
-            qCWarning(lcBroker) << "refused folder group name" << group.group;
-        // A folder whose name cannot become a file shows the bundle's own picture.
-        const QString iconPath = plain ? group.group + QStringLiteral(".bmp") : sources.folderPicture;
-        const QString picture = plain ? sources.workingFolder + QLatin1Char('/') + iconPath : iconPath;
-        if (plain)
+        AppFolder folder;
+        AppListRow row;
+        row.record = folderRow(group, sources.folderPicture, &folder);
+        row.record.folder = result.folders.size();
+        QString picture = folder.iconPath;
+        if (picture != sources.folderPicture) {
+            picture = sources.workingFolder + QLatin1Char('/') + folder.iconPath;
             QFile::copy(sources.folderPicture, picture);
+        }
         if (!pictures.contains(picture))
             pictures.insert(picture, QImage(picture));
-
-        AppListRow row;
-        row.record.appId = group.id;
-        row.record.iconPath = iconPath;
-        row.record.text = group.name;
-        row.record.name = group.name;
-        row.record.folder = result.folders.size();
         row.icon = pictures.value(picture);
-        result.folders.append({iconPath, group.appListGroup, group.name});
+        result.folders.append(folder);
         result.rows.append(row);
     }
 

@@ -4,10 +4,8 @@
 #include "app/mainwindow.h"
 #include "ui_mainwindow.h"
 
-#include "app/logging.h"
 #include "broker/brokerrequest.h"
 #include "broker/replyfile.h"
-#include "platform/safefile.h"
 #include "platform/sharedfolder.h"
 
 #include <QDir>
@@ -164,16 +162,7 @@ void MainWindow::addFolderRows(const AppListFile &file)
 {
     const QString picture = QDir::currentPath() + QStringLiteral("/vuzedu.app/Contents/MacOS/myfolder.bmp");
     for (const AppListFolderGroup &group : file.folders) {
-        const QString folderPicture
-            = isPlainFileName(group.group) ? group.group + QStringLiteral(".bmp") : picture;
-        curFolder.iconPath = folderPicture;
-        curFolder.appListGroup = group.appListGroup;
-        curFolder.name = group.name;
-        pixinfo row;
-        row.appId = group.id;
-        row.iconPath = folderPicture;
-        row.text = group.name;
-        row.name = group.name;
+        pixinfo row = folderRow(group, picture, &curFolder);
         row.folder = folderList.size();
         folderList.append(curFolder);
         addRow(row);
