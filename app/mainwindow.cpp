@@ -43,6 +43,7 @@ MainWindow::MainWindow(QWidget *parent)
     connect(ui->actionAbout, &QAction::triggered, this, &MainWindow::showabout);
     connect(ui->actionHelp, &QAction::triggered, this, &MainWindow::showhelp);
     connect(ui->actionSetting, &QAction::triggered, this, &MainWindow::on_set_Button_clicked);
+    connect(&appListLoader, &AppListLoader::ready, this, &MainWindow::addAppListRows);
 
     initflagvalue();
     myinitinterface();
@@ -87,6 +88,7 @@ void MainWindow::myinitinterface()
     ui->tabWidget->setCurrentIndex(0);
 
     ui->BackButton->hide();
+    ui->brokerLabel->hide();
     curItem = nullptr;
     setPowerButtonsVisible(false);
     ui->LServerEdit->hide();

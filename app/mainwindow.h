@@ -2,6 +2,7 @@
 
 #include "broker/applist.h"
 #include "broker/brokerrequest.h"
+#include "broker/applistloader.h"
 #include "broker/powerstate.h"
 #include "launch/startrdpthread.h"
 #include "profiles/serverinfo.h"
@@ -44,8 +45,14 @@ public:
     explicit MainWindow(QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    void mydecode(char *in, char *out);
-    void mydecodewithoutOX(char *in, char *out);
+    // Decode a scrambled ticket value into out, at most outSize - 1 bytes (so that a zeroed buffer
+    // stays terminated); return the number of bytes written.
+    static int mydecode(const char *in, char *out, int outSize);
+    static int mydecodewithoutOX(const char *in, char *out, int outSize);
+
+signals:
+    // A list reply has been shown in full and the login's finish step has run.
+    void appListShown();
 
 private slots:
     void on_ServercomboBox_currentIndexChanged(QString label);
@@ -108,8 +115,14 @@ private:
     void changeProfile(
         const QString &label, const std::function<void(QList<ServerInfo> &list, int index)> &change);
     void addRow(const pixinfo &record);
-    void addFolderRows(const AppListFile &file, bool copyPictures);
-    void addTopLevelRows(const AppListFile &file, bool saveIcons);
+    void addRow(const pixinfo &record, const QIcon &icon);
+    void addFolderRows(const AppListFile &file);
+    void showAppListReply(const QByteArray &body);
+    void addAppListRows(const AppListRows &rows);
+    void addRowSlice(int generation);
+    void finishAppList();
+    void showListHeading(const AppFolder *folder);
+    bool appListBuilding() const;
     void clearApplicationList();
     void closeWaitDialog();
     BrokerCall sendLoginRequest(const QString &urlText);
@@ -174,6 +187,11 @@ private:
 
     QString launchReplyFile;
     TestThread *launchThread = nullptr;
+
+    AppListLoader appListLoader; // reads list replies off the GUI thread
+    AppListRows pendingRows; // rows of a list reply not yet added
+    int pendingRow = 0;
+    int appListGeneration = 0; // changes whenever the list is emptied
 
     QTcpServer *msgServer = nullptr;
     QTcpSocket *msgSocket = nullptr;

@@ -1,111 +1,146 @@
 #include "broker/applist.h"
 
+#include "app/logging.h"
 #include "codec/codec.h"
+#include "platform/safefile.h"
 
 #include <QFile>
-#include <QHash>
+#include <QSet>
 #include <QTextCodec>
 
-QString decodeGbk(const QString &bytesAsText)
+QString decodeGbk(const QByteArray &bytes)
 {
     QTextCodec *codec = QTextCodec::codecForName("GBK");
-    const QByteArray bytes = bytesAsText.toLatin1();
     return codec ? codec->toUnicode(bytes) : QString::fromLatin1(bytes);
 }
 
-bool decodeIconHex(const QString &hex, QByteArray *bytes)
+bool decodeIconHex(const QByteArray &hex, QByteArray *bytes)
 {
-    return hexPairsToBytes(hex.toLatin1(), bytes);
+    return hexPairsToBytes(hex, bytes);
 }
 
-// The values of an INI text, "group/key" -> value, one character per byte as written.
-using IniValues = QHash<QString, QString>;
-
-// The broker writes its values raw, display names as GBK bytes. A general INI reader takes a
-// backslash for an escape (and in GBK it is also the second byte of many characters, so a name
-// could swallow the line after it), a comma for a list and a semicolon for a comment; this reader
-// takes every value literally, from the first "=" to the end of its line.
-static IniValues readIniValues(const QString &path)
+static AppListEntry readEntry(const IniReply &file, const QByteArray &group)
 {
-    IniValues values;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return values;
-    QString group;
-    while (!file.atEnd()) {
-        const QByteArray line = file.readLine().trimmed();
-        if (line.isEmpty() || line.startsWith(';') || line.startsWith('#'))
-            continue;
-        if (line.startsWith('[') && line.endsWith(']')) {
-            group = QString::fromLatin1(line.mid(1, line.size() - 2).trimmed());
-            continue;
-        }
-        const int equals = line.indexOf('=');
-        if (equals <= 0)
-            continue;
-        const QString key = QString::fromLatin1(line.left(equals).trimmed());
-        values.insert(group.isEmpty() ? key : group + QLatin1Char('/') + key,
-            QString::fromLatin1(line.mid(equals + 1).trimmed()));
-    }
-    return values;
-}
-
-static AppListEntry readEntry(const IniValues &file, const QString &group)
-{
-    const QString prefix = group + QLatin1Char('/');
     AppListEntry entry;
-    entry.group = group;
-    entry.appId = file.value(prefix + QLatin1String("app_id"));
-    entry.iconHex = file.value(prefix + QLatin1String("ico"));
-    entry.iconName = file.value(prefix + QLatin1String("ico_name"));
-    entry.name = decodeGbk(file.value(prefix + QLatin1String("name")));
-    entry.powerState = file.value(prefix + QLatin1String("desktop_power_statue"));
-    entry.serverId = file.value(prefix + QLatin1String("ServerId"));
+    entry.group = QString::fromLatin1(group);
+    entry.appId = file.text(group, "app_id");
+    entry.iconHex = file.view(group, "ico");
+    entry.iconName = file.text(group, "ico_name");
+    entry.name = decodeGbk(file.view(group, "name"));
+    entry.powerState = file.text(group, "desktop_power_statue");
+    entry.serverId = file.text(group, "ServerId");
     return entry;
 }
 
 // Values of key + "0", key + "1", ... in group, up to the first missing or empty one.
-static QStringList numberedValues(const IniValues &file, const QString &group, const QString &key)
+static QList<QByteArray> numberedValues(const IniReply &file, const QByteArray &group, const QByteArray &key)
 {
-    QStringList values;
+    QList<QByteArray> values;
     for (int n = 0;; ++n) {
-        const QString value = file.value(group + QLatin1Char('/') + key + QString::number(n));
+        const QByteArray value = file.value(group, key + QByteArray::number(n));
         if (value.isEmpty())
             return values;
         values.append(value);
     }
 }
 
-static QList<AppListEntry> entriesOf(const IniValues &file, const QString &appListGroup)
+static QList<AppListEntry> entriesOf(const IniReply &file, const QByteArray &appListGroup)
 {
     QList<AppListEntry> entries;
-    const QStringList groups = numberedValues(file, appListGroup, QStringLiteral("APP"));
-    for (const QString &group : groups)
+    const QList<QByteArray> groups = numberedValues(file, appListGroup, "APP");
+    entries.reserve(groups.size());
+    for (const QByteArray &group : groups)
         entries.append(readEntry(file, group));
     return entries;
 }
 
+AppListFile parseAppList(const QByteArray &body)
+{
+    AppListFile list;
+    list.reply = IniReply(body);
+    const IniReply &file = list.reply;
+    QSet<QByteArray> seenFolders;
+    QSet<QByteArray> seenAppLists;
+    const QList<QByteArray> folderGroups = numberedValues(file, "DirList", "DIR");
+    for (const QByteArray &group : folderGroups) {
+        if (group == "DIR_Null")
+            continue;
+        if (seenFolders.contains(group)) {
+            qCWarning(lcBroker) << "folder group named twice, shown once:" << group;
+            continue;
+        }
+        seenFolders.insert(group);
+        AppListFolderGroup folder;
+        folder.group = QString::fromLatin1(group);
+        const QByteArray appListGroup = file.value(group, "applist");
+        folder.appListGroup = QString::fromLatin1(appListGroup);
+        folder.id = file.text(group, "id");
+        folder.name = decodeGbk(file.view(group, "name"));
+        list.folders.append(folder);
+        if (!seenAppLists.contains(appListGroup)) {
+            seenAppLists.insert(appListGroup);
+            list.folderEntries.append(entriesOf(file, appListGroup));
+        }
+    }
+    list.topLevel = entriesOf(file, "AppList_NULL");
+    return list;
+}
+
+static QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 AppListFile readAppListFile(const QString &path)
 {
-    const IniValues file = readIniValues(path);
-    AppListFile list;
-    const QStringList folderGroups = numberedValues(file, QStringLiteral("DirList"), QStringLiteral("DIR"));
-    for (const QString &group : folderGroups) {
-        if (group == QLatin1String("DIR_Null"))
-            continue;
-        AppListFolderGroup folder;
-        folder.group = group;
-        folder.appListGroup = file.value(group + QLatin1String("/applist"));
-        folder.id = file.value(group + QLatin1String("/id"));
-        folder.name = decodeGbk(file.value(group + QLatin1String("/name")));
-        list.folders.append(folder);
-        list.folderEntries.append(entriesOf(file, folder.appListGroup));
-    }
-    list.topLevel = entriesOf(file, QStringLiteral("AppList_NULL"));
-    return list;
+    return parseAppList(fileBytes(path));
 }
 
 QList<AppListEntry> readFolderEntries(const QString &path, const QString &appListGroup)
 {
-    return entriesOf(readIniValues(path), appListGroup);
+    const IniReply file(fileBytes(path));
+    QList<AppListEntry> entries = entriesOf(file, appListGroup.toLatin1());
+    // The icon texts point into the reply, which ends here; a folder view needs none of them.
+    for (AppListEntry &entry : entries)
+        entry.iconHex.clear();
+    return entries;
+}
+
+QString entryIconPath(const QString &iconName, const QString &sharedFolder)
+{
+    if (!isPlainFileName(iconName)) {
+        if (!iconName.isEmpty())
+            qCWarning(lcBroker) << "refused icon name" << iconName;
+        return QString();
+    }
+    return sharedFolder + iconName;
+}
+
+pixinfo folderRow(const AppListFolderGroup &group, const QString &bundlePicture, AppFolder *folder)
+{
+    const bool plain = isPlainFileName(group.group);
+    if (!plain)
+        qCWarning(lcBroker) << "refused folder group name" << group.group;
+    folder->iconPath = plain ? group.group + QStringLiteral(".bmp") : bundlePicture;
+    folder->appListGroup = group.appListGroup;
+    folder->name = group.name;
+    pixinfo row;
+    row.appId = group.id;
+    row.iconPath = folder->iconPath;
+    row.text = group.name;
+    row.name = group.name;
+    return row;
+}
+
+pixinfo entryRow(const AppListEntry &entry, const QString &sharedFolder)
+{
+    pixinfo row;
+    row.appId = entry.appId;
+    row.iconPath = entryIconPath(entry.iconName, sharedFolder);
+    row.text = entry.name;
+    row.name = entry.name;
+    row.powerState = entry.powerState;
+    row.serverId = entry.serverId;
+    return row;
 }

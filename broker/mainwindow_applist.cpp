@@ -4,73 +4,53 @@
 #include "app/mainwindow.h"
 #include "ui_mainwindow.h"
 
-#include "app/logging.h"
 #include "broker/brokerrequest.h"
-#include "broker/iconfile.h"
 #include "broker/replyfile.h"
-#include "platform/safefile.h"
 #include "platform/sharedfolder.h"
 
 #include <QDir>
-#include <QFile>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QNetworkReply>
+#include <QTimer>
 
 static QString appListPath()
 {
     return sharedFilePath(QStringLiteral("test2.ini"));
 }
 
-// The shared-folder path of an entry's icon; empty for a name that would leave the folder.
-static QString iconPathFor(const AppListEntry &entry)
-{
-    if (!isPlainFileName(entry.iconName)) {
-        if (!entry.iconName.isEmpty())
-            qCWarning(lcBroker) << "refused icon name" << entry.iconName;
-        return QString();
-    }
-    return sharedFilePath(entry.iconName);
-}
+// Longest stretch of row building between two turns of the event loop.
+static const int rowSliceMs = 8;
 
 void MainWindow::clearApplicationList()
 {
+    // Whatever list was still on its way belonged to the login or refresh that this one replaces.
+    appListLoader.cancel();
+    pendingRows = AppListRows();
+    pendingRow = 0;
+    ++appListGeneration;
     pixList.clear();
     ui->listWidget->clear();
     curItem = nullptr;
     folderList.clear();
 }
 
+bool MainWindow::appListBuilding() const
+{
+    return appListLoader.isBusy() || pendingRow < pendingRows.rows.size();
+}
+
 void MainWindow::addRow(const pixinfo &record)
+{
+    addRow(record, QIcon(record.iconPath));
+}
+
+void MainWindow::addRow(const pixinfo &record, const QIcon &icon)
 {
     curPix = record;
     curPix.index = pixList.size();
     pixList.append(curPix);
-    curItem = new QListWidgetItem(QIcon(curPix.iconPath), curPix.text, ui->listWidget);
-}
-
-// The folder rows of the top level, each with a copy of the folder picture in the working folder.
-void MainWindow::addFolderRows(const AppListFile &file, bool copyPictures)
-{
-    const QString picture = QDir::currentPath() + QStringLiteral("/vuzedu.app/Contents/MacOS/myfolder.bmp");
-    for (const AppListFolderGroup &group : file.folders) {
-        const bool plain = isPlainFileName(group.group);
-        if (!plain)
-            qCWarning(lcBroker) << "refused folder group name" << group.group;
-        // A folder whose name cannot become a file shows the bundle's own picture, which also
-        // keeps it apart from entries whose icon was refused (they have no path at all).
-        const QString folderPicture = plain ? group.group + QStringLiteral(".bmp") : picture;
-        if (copyPictures && plain)
-            QFile::copy(picture, folderPicture);
-        curFolder.iconPath = folderPicture;
-        curFolder.appListGroup = group.appListGroup;
-        folderList.append(curFolder);
-        pixinfo row;
-        row.appId = group.id;
-        row.iconPath = folderPicture;
-        row.text = group.name;
-        row.name = group.name;
-        addRow(row);
-    }
+    curItem = new QListWidgetItem(icon, curPix.text, ui->listWidget);
 }
 
 void MainWindow::replyFinished3(QNetworkReply *reply)
@@ -85,18 +65,63 @@ void MainWindow::replyFinished3(QNetworkReply *reply)
         powerManager = nullptr;
     }
     releaseCall(reply);
-    const AppListFile file
-        = writeReplyFile(appListPath(), body) ? readAppListFile(appListPath()) : AppListFile();
-    addFolderRows(file, true);
-    for (const AppListEntry &entry : file.folderEntries) {
-        const QString path = iconPathFor(entry);
-        if (!path.isEmpty())
-            saveIconFile(entry.iconHex, path);
-    }
-    addTopLevelRows(file, true);
+    showAppListReply(body);
+}
 
+// The reply is read, and its icons decoded and written, on a worker thread; the wait box stays up
+// and the window keeps answering meanwhile.
+void MainWindow::showAppListReply(const QByteArray &body)
+{
+    AppListSources sources;
+    sources.replyFile = appListPath();
+    sources.sharedFolder = sharedFolderPath();
+    sources.workingFolder = QDir::currentPath();
+    sources.folderPicture = sources.workingFolder + QStringLiteral("/vuzedu.app/Contents/MacOS/myfolder.bmp");
+    appListLoader.start(body, sources);
+}
+
+// Rows go into the list a slice at a time, so that a long list never holds the window.
+void MainWindow::addAppListRows(const AppListRows &rows)
+{
     // The top level is shown again, whatever folder was open before.
     ui->BackButton->hide();
+    folderList.append(rows.folders);
+    pendingRows = rows;
+    pendingRow = 0;
+    addRowSlice(appListGeneration);
+}
+
+void MainWindow::addRowSlice(int generation)
+{
+    if (generation != appListGeneration)
+        return;
+    QElapsedTimer slice;
+    slice.start();
+    const QVector<AppListRow> &rows = pendingRows.rows;
+    while (pendingRow < rows.size()) {
+        const AppListRow &row = rows.at(pendingRow++);
+        addRow(row.record, row.icon.isNull() ? QIcon() : QIcon(QPixmap::fromImage(row.icon)));
+        if (slice.elapsed() >= rowSliceMs && pendingRow < rows.size()) {
+            QTimer::singleShot(0, this, [this, generation] { addRowSlice(generation); });
+            return;
+        }
+    }
+    // The status of the entry read last, as the first build of the list leaves it.
+    for (int i = rows.size() - 1; i >= 0; --i) {
+        if (rows.at(i).record.folder < 0) {
+            lastPowerState = rows.at(i).record.powerState;
+            lastServerId = rows.at(i).record.serverId;
+            break;
+        }
+    }
+    pendingRows = AppListRows();
+    pendingRow = 0;
+    finishAppList();
+}
+
+// The finish step of a list: the list of this login is shown.
+void MainWindow::finishAppList()
+{
     logonUser = userName.toUtf8();
     logonPwd = md5Password;
     logonServerUrl = serverUrl;
@@ -113,28 +138,34 @@ void MainWindow::replyFinished3(QNetworkReply *reply)
     ui->tabWidget->setCurrentIndex(1);
     ui->AppListlabel->setText(tr("用户: ") + ui->LNameEdit->text() + QStringLiteral("\t\n") + tr("服务器: ")
         + QStringLiteral("\t\n") + serverInput);
+    showListHeading(nullptr);
     if (virtulType == QLatin1String("Desktop"))
         setPowerButtonsVisible(true);
     else if (virtulType == QLatin1String("Application"))
         setPowerButtonsVisible(false);
     rememberLoginCredentials();
+    emit appListShown();
 }
 
-void MainWindow::addTopLevelRows(const AppListFile &file, bool saveIcons)
+// One line over the list: the broker whose list it is and, inside a folder, the folder.
+void MainWindow::showListHeading(const AppFolder *folder)
 {
-    for (const AppListEntry &entry : file.topLevel) {
-        lastPowerState = entry.powerState;
-        lastServerId = entry.serverId;
-        const QString path = iconPathFor(entry);
-        if (saveIcons && !path.isEmpty())
-            saveIconFile(entry.iconHex, path);
-        pixinfo row;
-        row.appId = entry.appId;
-        row.iconPath = path;
-        row.text = entry.name;
-        row.name = entry.name;
-        row.powerState = entry.powerState;
-        row.serverId = entry.serverId;
+    QString place = logonServerUrl + QLatin1Char(':') + logonPort;
+    if (folder)
+        place += QStringLiteral(" / ") + folder->name;
+    ui->brokerLabel->setText(tr("服务器: ") + place);
+    ui->brokerLabel->setToolTip(place);
+    ui->brokerLabel->show();
+}
+
+// The folder rows of the top level, each showing its copy of the folder picture.
+void MainWindow::addFolderRows(const AppListFile &file)
+{
+    const QString picture = QDir::currentPath() + QStringLiteral("/vuzedu.app/Contents/MacOS/myfolder.bmp");
+    for (const AppListFolderGroup &group : file.folders) {
+        pixinfo row = folderRow(group, picture, &curFolder);
+        row.folder = folderList.size();
+        folderList.append(curFolder);
         addRow(row);
     }
 }
@@ -142,10 +173,19 @@ void MainWindow::addTopLevelRows(const AppListFile &file, bool saveIcons)
 // Rebuilds the top level from the reply file as it stands, without network.
 void MainWindow::backtoapp()
 {
+    // A list still being built shows its top level when it is done.
+    if (appListBuilding())
+        return;
     clearApplicationList();
+    showListHeading(nullptr);
     const AppListFile file = readAppListFile(appListPath());
-    addFolderRows(file, false);
-    addTopLevelRows(file, false);
+    addFolderRows(file);
+    const QString shared = sharedFolderPath();
+    for (const AppListEntry &entry : file.topLevel) {
+        lastPowerState = entry.powerState;
+        lastServerId = entry.serverId;
+        addRow(entryRow(entry, shared));
+    }
 }
 
 void MainWindow::on_BackButton_clicked()

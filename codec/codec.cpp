@@ -93,60 +93,82 @@ void base64de(const char *str, unsigned char *out)
     out[decoded.size()] = '\0';
 }
 
-static int hexDigitValue(char c)
+// Digit value of every byte, -1 for a byte that is not a hexadecimal digit (NUL included, so a
+// short text never reads past its end).
+static const signed char *hexDigitTable()
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
+    static const auto table = [] {
+        struct Table
+        {
+            signed char values[256];
+        } t;
+        for (int c = 0; c < 256; ++c)
+            t.values[c] = -1;
+        for (int c = '0'; c <= '9'; ++c)
+            t.values[c] = static_cast<signed char>(c - '0');
+        for (int c = 'a'; c <= 'f'; ++c) {
+            t.values[c] = static_cast<signed char>(c - 'a' + 10);
+            t.values[c - 'a' + 'A'] = static_cast<signed char>(c - 'a' + 10);
+        }
+        return t;
+    }();
+    return table.values;
 }
 
-static bool hexDigits(const char *str, int len, std::vector<int> *digits)
+static bool allHexDigits(const char *str, int len)
 {
-    if (len <= 0)
-        return false;
-    digits->resize(size_t(len));
+    const signed char *digit = hexDigitTable();
     for (int i = 0; i < len; ++i) {
-        // A NUL before len characters is not a digit, so a short text never reads past its end.
-        const int value = hexDigitValue(str[i]);
-        if (value < 0)
+        if (digit[static_cast<unsigned char>(str[i])] < 0)
             return false;
-        (*digits)[size_t(i)] = value;
     }
-    return true;
-}
-
-// Shared by strtodec and hexPairsToBytes; false (and out untouched) on a non-hexadecimal character.
-static bool addHexPairs(const char *str, int len, int *out)
-{
-    std::vector<int> digits;
-    if (!hexDigits(str, len, &digits))
-        return false;
-    for (int j = 0; j < len / 2; ++j)
-        out[j] += 16 * digits[size_t(2 * j)] + digits[size_t(2 * j + 1)];
-    if (len % 2)
-        out[len / 2] += 16 * digits[size_t(len - 1)];
-    return true;
+    return len > 0;
 }
 
 void strtodec(const char *str, int len, int *out)
 {
-    if (!addHexPairs(str, len, out))
+    // Checked whole before anything is written: a bad digit leaves out as the caller set it.
+    if (!allHexDigits(str, len)) {
         std::puts("error\n");
+        return;
+    }
+    const signed char *digit = hexDigitTable();
+    const auto value = [&](int i) { return int(digit[static_cast<unsigned char>(str[i])]); };
+    for (int j = 0; j < len / 2; ++j)
+        out[j] += 16 * value(2 * j) + value(2 * j + 1);
+    if (len % 2)
+        out[len / 2] += 16 * value(len - 1);
+}
+
+bool hexPairsToBytes(const char *text, int len, char *out)
+{
+    if (len <= 0)
+        return false;
+    const signed char *digit = hexDigitTable();
+    const auto *in = reinterpret_cast<const unsigned char *>(text);
+    const int pairs = len / 2;
+    for (int j = 0; j < pairs; ++j) {
+        const int high = digit[in[2 * j]];
+        const int low = digit[in[2 * j + 1]];
+        if ((high | low) < 0)
+            return false;
+        out[j] = char((high << 4) | low);
+    }
+    if (len % 2) {
+        const int high = digit[in[len - 1]];
+        if (high < 0)
+            return false;
+        out[pairs] = char(high << 4);
+    }
+    return true;
 }
 
 bool hexPairsToBytes(const QByteArray &text, QByteArray *bytes)
 {
-    std::vector<int> values(size_t(text.size() / 2 + 1), 0);
-    if (!addHexPairs(text.constData(), text.size(), values.data()))
+    QByteArray decoded((text.size() + 1) / 2, Qt::Uninitialized);
+    if (!hexPairsToBytes(text.constData(), text.size(), decoded.data()))
         return false;
-    const int count = (text.size() + 1) / 2;
-    bytes->resize(count);
-    for (int i = 0; i < count; ++i)
-        (*bytes)[i] = char(values[size_t(i)] & 0xff);
+    *bytes = decoded;
     return true;
 }
 

@@ -41,7 +41,9 @@ void mycrypt(const int *in, int n, unsigned char *out);
 // Qt-side forms of the routines above, sized from their input.
 QByteArray md5Hex(const QByteArray &data);
 QByteArray laxBase64Decode(const QByteArray &text);
-// Hexadecimal digit pairs to bytes (an odd last digit counts as a high half); false on a
-// non-hexadecimal character or an empty text.
+// Hexadecimal digit pairs to bytes, as strtodec reads them: an odd last digit counts as a high
+// half; false on a non-hexadecimal character or an empty text. The first form writes (len + 1) / 2
+// bytes to out (some of them even when it fails); the second leaves bytes untouched on failure.
+bool hexPairsToBytes(const char *text, int len, char *out);
 bool hexPairsToBytes(const QByteArray &text, QByteArray *bytes);
 QByteArray decryptBrokerBytes(const QByteArray &scrambled);

@@ -4,15 +4,23 @@
 
 #include <cstring>
 
-// The callers size out from the input (see decodeTicketHex), so the bytes always fit.
-void MainWindow::mydecode(char *in, char *out)
+// Hex pairs of 0x80 and above become two UTF-8 bytes each on the way to the Base64 text, so the
+// decoded value can be longer than a buffer sized from the input: it is cut to the buffer, and the
+// last byte of the buffer is left alone for the caller's terminator.
+static int copyDecoded(const QByteArray &plain, char *out, int outSize)
 {
-    const QByteArray plain = decodeTicketHex(QByteArray(in));
-    std::memcpy(out, plain.constData(), size_t(plain.size()));
+    const int count = qBound(0, plain.size(), outSize - 1);
+    if (count > 0)
+        std::memcpy(out, plain.constData(), size_t(count));
+    return count;
 }
 
-void MainWindow::mydecodewithoutOX(char *in, char *out)
+int MainWindow::mydecode(const char *in, char *out, int outSize)
 {
-    const QByteArray plain = decodeTicketBase64(QByteArray(in));
-    std::memcpy(out, plain.constData(), size_t(plain.size()));
+    return copyDecoded(decodeTicketHex(QByteArray(in)), out, outSize);
+}
+
+int MainWindow::mydecodewithoutOX(const char *in, char *out, int outSize)
+{
+    return copyDecoded(decodeTicketBase64(QByteArray(in)), out, outSize);
 }

@@ -2,22 +2,21 @@
 
 #include "broker/replyfile.h"
 
-#include <QSettings>
-
 LaunchTicket readLaunchTicket(const QString &replyFilePath)
 {
-    const QSettings file(replyFilePath, QSettings::IniFormat);
+    // Read literally, like the application list: a quote or a semicolon inside a value is text.
+    const IniReply file = IniReply::fromFile(replyFilePath);
     LaunchTicket ticket;
-    ticket.result = iniText(file, QStringLiteral("result/result"));
-    ticket.appId = iniText(file, QStringLiteral("Application/App_id"));
-    ticket.serverAddress = iniText(file, QStringLiteral("Server/Server_address"));
-    ticket.loginUser = iniText(file, QStringLiteral("Server/Login_user"));
-    ticket.loginPassword = iniText(file, QStringLiteral("Server/Login_password"));
-    ticket.loginDomain = iniText(file, QStringLiteral("Server/Login_domain"));
-    ticket.velShellPath = iniText(file, QStringLiteral("Server/VelShellPath"));
-    ticket.serverIpType = iniText(file, QStringLiteral("Server/ServerIPType"));
-    ticket.sessionId = iniText(file, QStringLiteral("Farm/SessionID"));
-    ticket.sessionTtl = iniText(file, QStringLiteral("Farm/SessionTTL"));
+    ticket.result = file.text("result", "result");
+    ticket.appId = file.text("Application", "App_id");
+    ticket.serverAddress = file.text("Server", "Server_address");
+    ticket.loginUser = file.text("Server", "Login_user");
+    ticket.loginPassword = file.text("Server", "Login_password");
+    ticket.loginDomain = file.text("Server", "Login_domain");
+    ticket.velShellPath = file.text("Server", "VelShellPath");
+    ticket.serverIpType = file.text("Server", "ServerIPType");
+    ticket.sessionId = file.text("Farm", "SessionID");
+    ticket.sessionTtl = file.text("Farm", "SessionTTL");
     return ticket;
 }
 

@@ -32,33 +32,30 @@ void MainWindow::on_listWidget_activated(const QModelIndex &index)
     const int row = index.row();
     if (row < 0 || row >= pixList.size())
         return;
-    const QString iconPath = pixList.at(row).iconPath;
-    for (const AppFolder &folder : qAsConst(folderList)) {
-        if (!iconPath.isEmpty() && folder.iconPath == iconPath) {
-            openFolder(folder);
-            return;
-        }
+    // A folder row knows its folder: two folders may well share an icon path.
+    const int folder = pixList.at(row).folder;
+    if (folder >= 0 && folder < folderList.size()) {
+        openFolder(folderList.at(folder));
+        return;
     }
     launchRecord(pixList.at(row));
 }
 
 void MainWindow::openFolder(const AppFolder &folder)
 {
+    // Opened once the list being built is shown.
+    if (appListBuilding())
+        return;
+    const QString appListGroup = folder.appListGroup;
+    showListHeading(&folder);
     ui->BackButton->show();
     ui->listWidget->clear();
     pixList.clear();
     const QList<AppListEntry> entries
-        = readFolderEntries(sharedFilePath(QStringLiteral("test2.ini")), folder.appListGroup);
-    for (const AppListEntry &entry : entries) {
-        pixinfo row;
-        row.appId = entry.appId;
-        row.iconPath = isPlainFileName(entry.iconName) ? sharedFilePath(entry.iconName) : QString();
-        row.text = entry.name;
-        row.name = entry.name;
-        row.powerState = entry.powerState;
-        row.serverId = entry.serverId;
-        addRow(row);
-    }
+        = readFolderEntries(sharedFilePath(QStringLiteral("test2.ini")), appListGroup);
+    const QString shared = sharedFolderPath();
+    for (const AppListEntry &entry : entries)
+        addRow(entryRow(entry, shared));
     folderList.clear();
 }
 

@@ -29,6 +29,10 @@ struct MainWindowInspector
     static QString selectedId(MainWindow &w) { return w.selectedId; }
     static bool waitingForRefresh(MainWindow &w) { return w.powerWait != nullptr; }
     static void judgestatus(MainWindow &w, const QString &status) { w.judgestatus(status); }
+    // A list reply body, handled as if its request had just finished.
+    static void showAppListReply(MainWindow &w, const QByteArray &body) { w.showAppListReply(body); }
+    // What a new login does to the list before it asks for one.
+    static void clearApplicationList(MainWindow &w) { w.clearApplicationList(); }
 
     // The activation a double click ends with, without the click before it.
     static void activate(MainWindow &w, int row)

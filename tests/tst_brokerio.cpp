@@ -246,7 +246,7 @@ void TestBrokerIo::windowDecodesTheTicketValues()
         const int size = 3 * ((hex.size() / 2 + 4) / 4) + 1;
         QByteArray out(size, '\0');
         out.append(QByteArray(sentinel, 'Z'));
-        window.mydecode(hex.data(), out.data());
+        window.mydecode(hex.constData(), out.data(), size);
         QCOMPARE(out.left(value.second.size()), value.second);
         QCOMPARE(out.mid(value.second.size()),
             QByteArray(size - value.second.size(), '\0') + QByteArray(sentinel, 'Z'));
@@ -256,7 +256,7 @@ void TestBrokerIo::windowDecodesTheTicketValues()
     const int m = 3 * ((base64.size() + 3) / 4) - int(base64.endsWith('=')) - int(base64.endsWith("=="));
     QByteArray out(m + 1, '\0');
     out.append(QByteArray(sentinel, 'Z'));
-    window.mydecodewithoutOX(base64.data(), out.data());
+    window.mydecodewithoutOX(base64.constData(), out.data(), m + 1);
     QCOMPARE(out, shell + '\0' + QByteArray(sentinel, 'Z'));
 }
 

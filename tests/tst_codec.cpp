@@ -1,3 +1,4 @@
+#include "app/mainwindow.h"
 #include "codec/codec.h"
 #include "codec/ticketcodec.h"
 
@@ -108,6 +109,8 @@ private slots:
     void ticketDecoders();
     void ticketRoundTrip_data();
     void ticketRoundTrip();
+    void ticketDecodersKeepToTheirBuffer_data();
+    void ticketDecodersKeepToTheirBuffer();
 };
 
 void TestCodec::md5Vectors_data()
@@ -380,6 +383,36 @@ void TestCodec::ticketRoundTrip()
     QCOMPARE(decodeTicketHex(hexText.toUpper()), plain);
     QCOMPARE(decodeTicketHex(hexText.toLower()), plain);
     QCOMPARE(decodeTicketBase64(base64Text), plain);
+}
+
+void TestCodec::ticketDecodersKeepToTheirBuffer_data()
+{
+    QTest::addColumn<bool>("hexLayer");
+    QTest::addColumn<QByteArray>("in");
+    QTest::addColumn<int>("size");
+
+    // Pairs of 0x80 and above become two UTF-8 bytes each on the way to the Base64 text: the
+    // buffer that the launch sizes from the hex text, 3 * floor((L / 2 + 4) / 4) + 1, is too small.
+    const QByteArray high = QByteArray(16, '\xff').toHex();
+    QTest::newRow("hex pairs of 0xff") << true << high << 3 * ((high.size() / 2 + 4) / 4) + 1;
+    QTest::newRow("hex, one-byte buffer") << true << QByteArray("5155493D") << 1;
+    QTest::newRow("Base64, short buffer") << false << QByteArray("QUJDREVGR0g=") << 4;
+}
+
+void TestCodec::ticketDecodersKeepToTheirBuffer()
+{
+    QFETCH(bool, hexLayer);
+    QFETCH(QByteArray, in);
+    QFETCH(int, size);
+
+    const QByteArray whole = hexLayer ? decodeTicketHex(in) : decodeTicketBase64(in);
+    QVERIFY(whole.size() >= size);
+    GuardedBuffer out {size_t(size)};
+    std::memset(out.data(), 0, size_t(size));
+    const int written = hexLayer ? MainWindow::mydecode(in.constData(), out.data(), size)
+                                 : MainWindow::mydecodewithoutOX(in.constData(), out.data(), size);
+    QCOMPARE(written, size - 1);
+    QCOMPARE(out.bytes(), whole.left(size - 1) + '\0');
 }
 
 QTEST_APPLESS_MAIN(TestCodec)

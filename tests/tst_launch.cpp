@@ -394,14 +394,12 @@ void TestLaunch::hostileTicketStaysInArguments()
     const QString domain = QStringLiteral("CORP /drive:x,/etc -y");
     const QString shell = QStringLiteral("C:\\velshell.exe\" /drive:all,/ \"") + run;
     const QString session = QStringLiteral("S 1; rm -rf ~ ") + run + QStringLiteral(" \"x\"");
-    // The session id is not scrambled: it stands quoted, as the broker's INI writer would put it.
-    QString quotedSession = session;
-    quotedSession.replace(QLatin1Char('"'), QLatin1String("\\\""));
+    // The session id is not scrambled: it stands in one pair of quotes, read literally inside them.
     const QByteArray ticket = "[result]\nresult=0\n[Application]\nApp_id=17\n[Server]\n"
                               "Server_address=localhost:3389\nLogin_user="
         + ticketUser.toUtf8() + "\nLogin_password=" + ticketPassword.toUtf8()
         + "\nLogin_domain=" + domain.toUtf8() + "\nVelShellPath=" + shell.toUtf8()
-        + "\nServerIPType=2\n[Farm]\nSessionID=\"" + quotedSession.toUtf8() + "\"\nSessionTTL=3600\n";
+        + "\nServerIPType=2\n[Farm]\nSessionID=\"" + session.toUtf8() + "\"\nSessionTTL=3600\n";
 
     login(type, {{QStringLiteral("ticket.ini"), ticket}});
     if (QTest::currentTestFailed())
@@ -543,8 +541,12 @@ void TestLaunch::outstandingLaunchesKeepTheirReplyFiles()
 // opens, the entry launches.
 void TestLaunch::refusedNamesKeepRowsApart()
 {
-    const QByteArray appList = "[DirList]\nDIR0=../evil\n[../evil]\napplist=EvilApps\nid=F666\nname=Evil\n"
+    // Both folders show the same picture (their names cannot become files); each opens its own.
+    const QByteArray appList = "[DirList]\nDIR0=../evil\nDIR1=a/b\n"
+                               "[../evil]\napplist=EvilApps\nid=F666\nname=Evil\n"
+                               "[a/b]\napplist=SubApps\nid=F667\nname=Sub\n"
                                "[EvilApps]\nAPP0=Inner\n[Inner]\nico_name=inner.png\nname=Inner\napp_id=IN1\n"
+                               "[SubApps]\nAPP0=Deep\n[Deep]\nname=Deep\napp_id=IN2\n"
                                "[AppList_NULL]\nAPP0=Up\n[Up]\nico_name=../x.png\nname=Up\napp_id=VM-1001\n";
     login(QStringLiteral("Desktop"),
         {{QStringLiteral("applist.ini"), appList}, {QStringLiteral("ticket.ini"), plainTicket("2")}});
@@ -559,6 +561,10 @@ void TestLaunch::refusedNamesKeepRowsApart()
     Inspector::activate(*window, rowOf(QStringLiteral("F666")));
     QCOMPARE(Inspector::pixList(*window).size(), 1);
     QCOMPARE(Inspector::pixList(*window).first().appId, QStringLiteral("IN1"));
+    QVERIFY(QMetaObject::invokeMethod(window.get(), "on_BackButton_clicked"));
+    Inspector::activate(*window, rowOf(QStringLiteral("F667")));
+    QCOMPARE(Inspector::pixList(*window).size(), 1);
+    QCOMPARE(Inspector::pixList(*window).first().appId, QStringLiteral("IN2"));
     QCOMPARE(launchRequests(*sim).size(), 1);
 }
 

@@ -175,6 +175,7 @@ private slots:
     void typeInOtherLetterCase();
     void httpsAddressKept();
     void pendingLogin();
+    void newLoginDropsListOnItsWay();
     void validation_data();
     void validation();
     void listTabBeforeLogin();
@@ -251,6 +252,10 @@ void TestLogin::loginRequestsAndLabel()
     QCOMPARE(Inspector::logonDone(w), 1);
     QCOMPARE(f.widget<QLabel>("AppListlabel")->text(),
         QStringLiteral("用户: ") + user + QStringLiteral("\t\n服务器: \t\n") + server);
+    // One line says which broker the list is from, port included.
+    QCOMPARE(f.widget<QLabel>("brokerLabel")->text(),
+        QStringLiteral("服务器: http://127.0.0.1:") + f.sim.portText());
+    QVERIFY(f.widget<QLabel>("brokerLabel")->isVisible());
     QCOMPARE(powerButtonsVisible(w), type == QLatin1String("Desktop"));
 }
 
@@ -344,10 +349,13 @@ void TestLogin::backToTopLevel()
     QCOMPARE(f.list()->count(), 5);
     const QList<pixinfo> firstBuild = Inspector::pixList(w);
 
+    const QString broker = QStringLiteral("服务器: http://127.0.0.1:") + f.sim.portText();
     f.activateRow(0);
     QVERIFY(f.widget("BackButton")->isVisible());
     QCOMPARE(f.list()->count(), 2); // the demo broker's office folder
+    QCOMPARE(f.widget<QLabel>("brokerLabel")->text(), broker + QStringLiteral(" / ") + firstBuild.at(0).text);
     QTest::mouseClick(f.widget("BackButton"), Qt::LeftButton);
+    QCOMPARE(f.widget<QLabel>("brokerLabel")->text(), broker);
 
     QVERIFY(!f.widget("BackButton")->isVisible());
     const QList<pixinfo> &records = Inspector::pixList(w);
@@ -588,6 +596,34 @@ void TestLogin::pendingLogin()
     f.tabs()->setCurrentIndex(1);
     QCOMPARE(f.tabs()->currentIndex(), 0);
     QTRY_COMPARE_WITH_TIMEOUT(f.sim.requests(), QStringList {QStringLiteral("/config.txt")}, 10000);
+    QCOMPARE(answerer.boxes.size(), 0);
+}
+
+// A list still being read when the user logs in again never reaches the new login's list.
+void TestLogin::newLoginDropsListOnItsWay()
+{
+    // The new login's list comes late: the old list is long read by then, and must not be shown.
+    LoginFixture f({QStringLiteral("--misbehave"), QStringLiteral("delay=1500:GETAppList")});
+    MainWindow &w = f.open();
+    MessageBoxAnswerer answerer;
+    const QByteArray icon = pngOf(noiseImage(40));
+    QByteArray stale = "[AppList_NULL]\n";
+    QByteArray groups;
+    for (int n = 0; n < 40; ++n) {
+        stale += "APP" + QByteArray::number(n) + "=Old" + QByteArray::number(n) + '\n';
+        groups += entry("Old" + QByteArray::number(n), icon, "old" + QByteArray::number(n) + ".png", "Old",
+            "OLD-" + QByteArray::number(n));
+    }
+    QSignalSpy shown(&w, &MainWindow::appListShown);
+    Inspector::showAppListReply(w, stale + groups);
+    f.pressLogin();
+    QTRY_VERIFY_WITH_TIMEOUT(f.widget("OK_Button")->isEnabled(), 10000);
+    QTest::qWait(300);
+
+    QCOMPARE(shown.count(), 1);
+    QCOMPARE(f.list()->count(), 5); // the simulator's demo list
+    for (const pixinfo &record : Inspector::pixList(w))
+        QVERIFY2(!record.appId.startsWith(QLatin1String("OLD-")), qPrintable(record.appId));
     QCOMPARE(answerer.boxes.size(), 0);
 }
 

@@ -153,7 +153,7 @@ void TestMainWindow::applicationTabHidesBackAndPowerButtons()
     QCOMPARE(childNames(page, true), sorted({"listWidget", "AppListlabel", "label_10"}));
     QCOMPARE(childNames(page, false),
         sorted({"BackButton", "poweronButton", "poweroffButton", "restartButton", "hunguptoolButton",
-            "resumeButton"}));
+            "resumeButton", "brokerLabel"}));
 }
 
 void TestMainWindow::titleTabsAndStatusBar()

@@ -74,6 +74,13 @@ void TestTicket::readsTicket_data()
     QTest::newRow("comma and quoted semicolon")
         << QByteArray("[result]\nresult=0\n[Farm]\nSessionID=a,b\nSessionTTL=\"1; 2\"\n")
         << QStringList {"0", "", "", "", "", "", "", "", "a,b", "1; 2"};
+    // A lone quote is text: the values after it are still read, and nothing gains a line break.
+    QTest::newRow("quote inside a value")
+        << QByteArray("[result]\nresult=0\n[Farm]\nSessionID=ab\"cd\nSessionTTL=3600\n")
+        << QStringList {"0", "", "", "", "", "", "", "", "ab\"cd", "3600"};
+    QTest::newRow("byte-order mark, quoted values")
+        << QByteArray("\xef\xbb\xbf[result]\nresult=\"0\"\n[Application]\nApp_id=\"1\"7\"\n")
+        << QStringList {"0", "1\"7", "", "", "", "", "", "", "", ""};
     QTest::newRow("keys are case-sensitive")
         << QByteArray("[result]\nresult=0\n[server]\nServer_address=x:1\n[Server]\nserver_address=y:2\n")
         << QStringList {"0", "", "", "", "", "", "", "", "", ""};
