@@ -301,6 +301,7 @@ void TestBrokerIo::replyFileReplacesAPlantedLink()
 
     QVERIFY(writeReplyFile(path, "[result]\nresult=0\n"));
     QVERIFY(!QFileInfo(path).isSymLink());
+    QCOMPARE(loggedMessages.filter(QStringLiteral("replacing a link at")).size(), 1);
     QCOMPARE(readFile(path), QByteArray("[result]\nresult=0\n"));
     QCOMPARE(QFileInfo(path).permissions(), ownerReadWrite);
     QCOMPARE(readFile(target), QByteArray("not yours\n"));
