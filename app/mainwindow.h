@@ -127,6 +127,8 @@ private:
     void closeWaitDialog();
     BrokerCall sendLoginRequest(const QString &urlText);
     void abortLoginRequests();
+    void failLogin(const QString &cause);
+    static QString failureCause(const RequestFailure &failure);
     void startPowerOperation(PowerOperationKind kind);
     void handlePowerReply(PowerOperationKind kind, QNetworkReply *reply);
     void finishPowerSuccess(PowerOperationKind kind);

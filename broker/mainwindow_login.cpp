@@ -55,6 +55,12 @@ void MainWindow::on_OK_Button_clicked()
     serverUrl = brokerAddress(ui->LServerEdit->text());
     md5Password = md5Hex(password.toUtf8());
 
+    // The port goes into every URL of this login as it stands.
+    if (!isPortNumber(serverPort)) {
+        qCWarning(lcBroker) << "refused port" << serverPort;
+        failLogin(tr("端口号无效：%1").arg(serverPort));
+        return;
+    }
     const BrokerCall call = sendLoginRequest(probeUrl(serverUrl, serverPort));
     netManager = call.manager;
     netReply = call.reply;
@@ -64,6 +70,7 @@ void MainWindow::on_OK_Button_clicked()
 void MainWindow::replyFinished2(QNetworkReply *reply)
 {
     QByteArray body = replyBody(reply);
+    const RequestFailure failure = requestFailure(reply);
     if (reply == netReply) {
         netReply = nullptr;
         netManager = nullptr;
@@ -75,17 +82,25 @@ void MainWindow::replyFinished2(QNetworkReply *reply)
     const QString replyPath = sharedFilePath(QStringLiteral("test.ini"));
     virtulType.clear();
     agentPage.clear();
-    if (writeReplyFile(replyPath, body)) {
+    const bool written = writeReplyFile(replyPath, body);
+    if (written) {
         const QSettings config(replyPath, QSettings::IniFormat);
         virtulType = iniText(config, QStringLiteral("info/VirtulType"));
         agentPage = iniText(config, QStringLiteral("info/AgentPage"));
     }
     if (virtulType.isEmpty()) {
-        closeWaitDialog();
-        logonDone = 0;
-        QMessageBox::warning(this, tr("warning"),
-            tr("the server is abnormity, can't connect this server,change one other please!"));
-        ui->OK_Button->setEnabled(true);
+        if (failure.kind != RequestFailure::None)
+            failLogin(failureCause(failure));
+        else if (!written)
+            failLogin(tr("无法保存服务器的应答"));
+        else
+            failLogin(tr("应答中没有虚拟化类型，这不是本系统的服务器"));
+        return;
+    }
+    // The page is followed by the command and its parameters, credentials included.
+    if (!isPlainAgentPage(agentPage)) {
+        qCWarning(lcBroker) << "refused agent page" << agentPage;
+        failLogin(tr("服务器给出的代理页面无效：%1").arg(agentPage));
         return;
     }
     curVirtulType = virtulType;
@@ -145,4 +160,44 @@ void MainWindow::abortLoginRequests()
     netManager = nullptr;
     appListReply = nullptr;
     appListManager = nullptr;
+}
+
+QString MainWindow::failureCause(const RequestFailure &failure)
+{
+    switch (failure.kind) {
+    case RequestFailure::None:
+        break;
+    case RequestFailure::Refused:
+        return tr("连接被拒绝");
+    case RequestFailure::HostNotFound:
+        return tr("找不到服务器");
+    case RequestFailure::TimedOut:
+        return tr("连接超时");
+    case RequestFailure::TooLarge:
+        return tr("应答过大");
+    case RequestFailure::Closed:
+        return tr("服务器没有应答就关闭了连接");
+    case RequestFailure::HttpStatus:
+        return tr("HTTP 错误 %1").arg(failure.httpStatus);
+    case RequestFailure::Secure:
+        return tr("安全连接失败");
+    case RequestFailure::Other:
+        return tr("网络错误：%1").arg(failure.detail);
+    }
+    return QString();
+}
+
+// A login that cannot go on: the failed-connection message, with the server as typed and the cause
+// below the fixed text.
+void MainWindow::failLogin(const QString &cause)
+{
+    closeWaitDialog();
+    logonDone = 0;
+    QMessageBox box(QMessageBox::Warning, tr("warning"),
+        tr("the server is abnormity, can't connect this server,change one other please!"), QMessageBox::Ok,
+        this);
+    box.setInformativeText(
+        tr("服务器：%1\n原因：%2").arg(serverInput + QLatin1Char(':') + serverPort, cause));
+    box.exec();
+    ui->OK_Button->setEnabled(true);
 }

@@ -19,6 +19,28 @@ QUrl brokerUrl(const QString &text)
     return QUrl(text, QUrl::TolerantMode);
 }
 
+bool isPlainAgentPage(const QString &page)
+{
+    for (const QChar c : page) {
+        if (c == QLatin1Char('?') || c == QLatin1Char('#') || c.isSpace()
+            || c.category() == QChar::Other_Control)
+            return false;
+    }
+    return true;
+}
+
+bool isPortNumber(const QString &port)
+{
+    if (port.isEmpty() || port.size() > 5)
+        return false;
+    for (const QChar c : port) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    }
+    const int number = port.toInt();
+    return number >= 1 && number <= 65535;
+}
+
 static QString commandStart(const BrokerLogin &login, const QString &page, const QString &command)
 {
     return login.address % QLatin1Char(':') % login.port % QLatin1Char('/') % page % QLatin1String("?CMD=")

@@ -19,6 +19,13 @@ QString queryValue(const QString &value);
 // The URL object of a composed text, through the tolerant parser.
 QUrl brokerUrl(const QString &text);
 
+// An agent page from config.txt that stays a path below the server root: no "?", "#", blank or
+// control character, which would move the command's parameters (credentials included) elsewhere.
+bool isPlainAgentPage(const QString &page);
+
+// A port text that is a decimal number from 1 to 65535, digits only.
+bool isPortNumber(const QString &port);
+
 struct BrokerLogin
 {
     QString address; // with its scheme (brokerAddress)

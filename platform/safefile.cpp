@@ -28,6 +28,10 @@ bool replaceFileWith(const QString &finishedPath, const QString &path, QString *
         qCWarning(lcPlatform) << "not replacing read-only file" << path;
         return false;
     }
+    // Someone else's doing, or a left-over: the link itself goes, whatever it points to stays.
+    if (existing.isSymLink())
+        qCWarning(lcPlatform) << "replacing a link at" << path << "that pointed to"
+                              << existing.symLinkTarget();
     QFile::setPermissions(finishedPath, QFile::ReadOwner | QFile::WriteOwner);
     // Readers that cache a file by size and modification time (QSettings does) must see the change
     // even when two writes of the same size fall into the same clock tick.

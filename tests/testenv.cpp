@@ -91,7 +91,7 @@ MessageBoxAnswerer::MessageBoxAnswerer()
         for (QWidget *widget : widgets) {
             auto *box = qobject_cast<QMessageBox *>(widget);
             if (box && box->isVisible()) {
-                boxes.append({box->windowTitle(), box->text()});
+                boxes.append({box->windowTitle(), box->text(), box->informativeText()});
                 box->done(QMessageBox::Ok);
             }
         }

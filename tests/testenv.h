@@ -59,6 +59,7 @@ public:
     {
         QString title;
         QString text;
+        QString informative;
     };
     QList<Box> boxes;
     QStringList texts() const;

@@ -15,10 +15,13 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -44,17 +47,65 @@ BrokerLogin desktopLogin(const QString &port)
         QStringLiteral("alice"), password, QStringLiteral("CORP")};
 }
 
-// Sends a composed URL as the handlers do, waits for the manager's finished() and returns the body.
-QByteArray fetch(QObject *owner, const QString &urlText)
+// Sends a composed URL as the handlers do, waits for the manager's finished() and returns the body
+// and, where wanted, why the request failed.
+QByteArray fetch(QObject *owner, const QString &urlText, RequestFailure *failure = nullptr)
 {
     const BrokerCall call = sendBrokerGet(owner, urlText);
     QSignalSpy finished(call.manager, &QNetworkAccessManager::finished);
     if (!finished.wait(10000))
         return QByteArray("no reply");
     const QByteArray body = replyBody(call.reply);
+    if (failure)
+        *failure = requestFailure(call.reply);
     releaseCall(call.reply);
     return body;
 }
+
+// The limits of one test, restored when it ends.
+auto limitRequests(const BrokerLimits &limits)
+{
+    const BrokerLimits previous = brokerLimits();
+    setBrokerLimits(limits);
+    return qScopeGuard([previous] { setBrokerLimits(previous); });
+}
+
+// A broker that answers any request with a fixed head and then its body, all at once or one byte
+// every dripMs, and closes the connection once the body is out.
+class RawBroker
+{
+public:
+    RawBroker(const QByteArray &head, const QByteArray &body, int dripMs = 0)
+    {
+        QObject::connect(&server, &QTcpServer::newConnection, &server, [this, head, body, dripMs] {
+            QTcpSocket *socket = server.nextPendingConnection();
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, head, body, dripMs] {
+                if (!socket->readAll().contains("\r\n\r\n") || socket->property("answered").toBool())
+                    return;
+                socket->setProperty("answered", true);
+                socket->write(head + "\r\n");
+                if (dripMs == 0) {
+                    socket->write(body);
+                    socket->disconnectFromHost();
+                    return;
+                }
+                auto *drip = new QTimer(socket);
+                QObject::connect(drip, &QTimer::timeout, socket, [socket, body] {
+                    const int sent = socket->property("sent").toInt();
+                    socket->write(body.mid(sent, 1));
+                    socket->setProperty("sent", sent + 1);
+                });
+                drip->start(dripMs);
+            });
+        });
+        server.listen(QHostAddress::LocalHost);
+    }
+
+    QString port() const { return QString::number(server.serverPort()); }
+
+private:
+    QTcpServer server;
+};
 
 const QFileDevice::Permissions ownerReadWrite
     = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser;
@@ -72,6 +123,8 @@ private slots:
     void getWritesTheReplyFile();
     void failedRequestLeavesAnEmptyReplyFile_data();
     void failedRequestLeavesAnEmptyReplyFile();
+    void replyLimits_data();
+    void replyLimits();
     void replyFileReplacesAPlantedLink();
     void windowDecodesTheTicketValues_data();
     void windowDecodesTheTicketValues();
@@ -138,16 +191,23 @@ void TestBrokerIo::getWritesTheReplyFile()
 void TestBrokerIo::failedRequestLeavesAnEmptyReplyFile_data()
 {
     QTest::addColumn<QStringList>("misbehaviour"); // empty: no broker on the port at all
-    QTest::newRow("unreachable broker") << QStringList();
-    QTest::newRow("silent broker") << QStringList {QStringLiteral("delay=60000")};
-    QTest::newRow("HTTP 500") << QStringList {QStringLiteral("http500")};
-    QTest::newRow("dropped connection") << QStringList {QStringLiteral("drop")};
-    QTest::newRow("empty answer") << QStringList {QStringLiteral("empty")};
+    QTest::addColumn<int>("failure");
+    QTest::addColumn<int>("httpStatus");
+    QTest::newRow("unreachable broker") << QStringList() << int(RequestFailure::Refused) << 0;
+    QTest::newRow("silent broker") << QStringList {QStringLiteral("delay=60000")}
+                                   << int(RequestFailure::TimedOut) << 0;
+    QTest::newRow("HTTP 500") << QStringList {QStringLiteral("http500")} << int(RequestFailure::HttpStatus)
+                              << 500;
+    QTest::newRow("dropped connection")
+        << QStringList {QStringLiteral("drop")} << int(RequestFailure::Closed) << 0;
+    QTest::newRow("empty answer") << QStringList {QStringLiteral("empty")} << int(RequestFailure::None) << 0;
 }
 
 void TestBrokerIo::failedRequestLeavesAnEmptyReplyFile()
 {
     QFETCH(QStringList, misbehaviour);
+    QFETCH(int, failure);
+    QFETCH(int, httpStatus);
 
     std::unique_ptr<BrokerSim> sim;
     QString port;
@@ -170,16 +230,64 @@ void TestBrokerIo::failedRequestLeavesAnEmptyReplyFile()
     QCOMPARE(iniText(QSettings(path, QSettings::IniFormat), QStringLiteral("info/VirtulType")),
         QStringLiteral("Desktop"));
 
-    setBrokerTransferTimeout(500);
+    const auto restoreLimits = limitRequests({500, 60000, BrokerLimits().maxBody});
     QObject owner;
-    const QByteArray body = fetch(&owner, appListUrlDesktop(desktopLogin(port)));
-    setBrokerTransferTimeout(30000);
+    RequestFailure why;
+    const QByteArray body = fetch(&owner, appListUrlDesktop(desktopLogin(port)), &why);
     QCOMPARE(body, QByteArray());
+    QCOMPARE(int(why.kind), failure);
+    QCOMPARE(why.httpStatus, httpStatus);
 
     QVERIFY(writeReplyFile(path, body));
     QVERIFY(QFileInfo(path).isFile());
     QCOMPARE(readFile(path), QByteArray());
     QCOMPARE(iniText(QSettings(path, QSettings::IniFormat), QStringLiteral("info/VirtulType")), QString());
+}
+
+void TestBrokerIo::replyLimits_data()
+{
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<int>("bodySize");
+    QTest::addColumn<int>("dripMs");
+    QTest::addColumn<int>("failure");
+
+    const int limit = 1024 * 1024;
+    const QByteArray length = "HTTP/1.1 200 OK\r\nContent-Length: ";
+    const QByteArray unannounced = "HTTP/1.1 200 OK\r\nConnection: close\r\n";
+    QTest::newRow("at the limit") << length + QByteArray::number(limit) + "\r\n"
+                                  << limit << 0 << int(RequestFailure::None);
+    QTest::newRow("announced over the limit") << length + QByteArray::number(limit + 1) + "\r\n"
+                                              << limit + 1 << 0 << int(RequestFailure::TooLarge);
+    QTest::newRow("over the limit without a length")
+        << unannounced << 3 * limit << 0 << int(RequestFailure::TooLarge);
+    // Every byte comes well within the time allowed without progress, but the whole never does.
+    QTest::newRow("dripping past the deadline") << length + "100000\r\n"
+                                                << 100000 << 100 << int(RequestFailure::TimedOut);
+}
+
+// A reply is read up to 64 MiB and for 60 s at most (here shortened); a broker that breaks a
+// limit ends as a failed request with an empty body.
+void TestBrokerIo::replyLimits()
+{
+    QFETCH(QByteArray, head);
+    QFETCH(int, bodySize);
+    QFETCH(int, dripMs);
+    QFETCH(int, failure);
+
+    const auto restoreLimits = limitRequests({1000, 2000, 1024 * 1024});
+    const QByteArray body(bodySize, 'x');
+    RawBroker broker(head, body, dripMs);
+    QObject owner;
+    RequestFailure why;
+    QElapsedTimer clock;
+    clock.start();
+    const QByteArray received
+        = fetch(&owner, probeUrl(QStringLiteral("http://127.0.0.1"), broker.port()), &why);
+    QCOMPARE(int(why.kind), failure);
+    QCOMPARE(received, failure == int(RequestFailure::None) ? body : QByteArray());
+    // Not ended by the time without progress: bytes kept coming.
+    if (dripMs > 0)
+        QVERIFY(clock.elapsed() > 1500);
 }
 
 void TestBrokerIo::replyFileReplacesAPlantedLink()
@@ -193,6 +301,7 @@ void TestBrokerIo::replyFileReplacesAPlantedLink()
 
     QVERIFY(writeReplyFile(path, "[result]\nresult=0\n"));
     QVERIFY(!QFileInfo(path).isSymLink());
+    QCOMPARE(loggedMessages.filter(QStringLiteral("replacing a link at")).size(), 1);
     QCOMPARE(readFile(path), QByteArray("[result]\nresult=0\n"));
     QCOMPARE(QFileInfo(path).permissions(), ownerReadWrite);
     QCOMPARE(readFile(target), QByteArray("not yours\n"));

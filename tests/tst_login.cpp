@@ -486,34 +486,65 @@ void TestLogin::brokerFailures_data()
     QTest::addColumn<QStringList>("simArguments");
     QTest::addColumn<QByteArray>("config");
     QTest::addColumn<bool>("brokerDown");
-    QTest::addColumn<int>("timeout");
+    QTest::addColumn<QString>("port"); // empty: the simulator's
+    QTest::addColumn<QString>("cause");
 
-    QTest::newRow("unreachable") << QStringList() << QByteArray() << true << 0;
-    QTest::newRow("connection dropped")
-        << QStringList {"--misbehave", "drop:config"} << QByteArray() << false << 0;
+    const QString noType = QStringLiteral("应答中没有虚拟化类型，这不是本系统的服务器");
+    const QString badPage = QStringLiteral("服务器给出的代理页面无效：");
+    QTest::newRow("unreachable") << QStringList() << QByteArray() << true << QString() << "连接被拒绝";
+    QTest::newRow("connection dropped") << QStringList {"--misbehave", "drop:config"} << QByteArray() << false
+                                        << QString() << "服务器没有应答就关闭了连接";
     QTest::newRow("HTTP error") << QStringList {"--misbehave", "http500:config"} << QByteArray() << false
-                                << 0;
+                                << QString() << "HTTP 错误 500";
     QTest::newRow("silent") << QStringList {"--misbehave", "delay=600000:config"} << QByteArray() << false
-                            << 1000;
+                            << QString() << "连接超时";
+    QTest::newRow("too large") << QStringList {"--misbehave", "oversize:config"} << QByteArray() << false
+                               << QString() << "应答过大";
     QTest::newRow("no VirtulType") << QStringList() << QByteArray("[info]\nAgentPage=velagent/agent.xgi\n")
-                                   << false << 0;
+                                   << false << QString() << noType;
+    QTest::newRow("empty answer") << QStringList {"--misbehave", "empty:config"} << QByteArray() << false
+                                  << QString() << noType;
+    QTest::newRow("agent page with query and fragment")
+        << QStringList()
+        << QByteArray("[info]\nVirtulType=Desktop\nAgentPage=AGENT.xgi?CMD=PowerOperate&SvrId=1#\n") << false
+        << QString() << badPage + "AGENT.xgi?CMD=PowerOperate&SvrId=1#";
+    QTest::newRow("agent page with a blank")
+        << QStringList() << QByteArray("[info]\nVirtulType=Desktop\nAgentPage=velagent/agent.xgi x\n")
+        << false << QString() << badPage + "velagent/agent.xgi x";
+    QTest::newRow("agent page with a control character")
+        << QStringList() << QByteArray("[info]\nVirtulType=Desktop\nAgentPage=\"velagent/\tagent.xgi\"\n")
+        << false << QString() << badPage + "velagent/\tagent.xgi";
+    QTest::newRow("port with a path and a parameter")
+        << QStringList() << QByteArray() << false << "80/x?User=admin&"
+        << "端口号无效：80/x?User=admin&";
+    QTest::newRow("port 0") << QStringList() << QByteArray() << false << "0"
+                            << "端口号无效：0";
+    QTest::newRow("port 65536") << QStringList() << QByteArray() << false << "65536"
+                                << "端口号无效：65536";
+    QTest::newRow("port with a sign") << QStringList() << QByteArray() << false << "+80"
+                                      << "端口号无效：+80";
 }
 
+// Every way a probe can fail ends the same way: the fixed warning, with the server as typed and
+// the cause beneath it.
 void TestLogin::brokerFailures()
 {
     QFETCH(QStringList, simArguments);
     QFETCH(QByteArray, config);
     QFETCH(bool, brokerDown);
-    QFETCH(int, timeout);
+    QFETCH(QString, port);
+    QFETCH(QString, cause);
 
-    const int previousTimeout = brokerTransferTimeout();
-    const auto restoreTimeout = qScopeGuard([previousTimeout] { setBrokerTransferTimeout(previousTimeout); });
-    if (timeout > 0)
-        setBrokerTransferTimeout(timeout);
+    const BrokerLimits previousLimits = brokerLimits();
+    const auto restoreLimits = qScopeGuard([previousLimits] { setBrokerLimits(previousLimits); });
+    setBrokerLimits({1000, 60000, 1024 * 1024});
     LoginFixture f(simArguments);
     if (!config.isEmpty())
         f.writeScenario(QStringLiteral("config.txt"), config);
-    MainWindow &w = f.open();
+    ServerInfo profile = f.profile();
+    if (!port.isEmpty())
+        profile.port = port;
+    MainWindow &w = f.open({profile});
     if (brokerDown)
         f.sim.stop();
     // A failed probe forgets an earlier login.
@@ -525,6 +556,8 @@ void TestLogin::brokerFailures()
     QCOMPARE(answerer.boxes.size(), 1);
     QCOMPARE(answerer.boxes.at(0).title, QStringLiteral("warning"));
     QCOMPARE(answerer.boxes.at(0).text, brokerWarning);
+    QCOMPARE(answerer.boxes.at(0).informative,
+        QStringLiteral("服务器：127.0.0.1:") + profile.port + QStringLiteral("\n原因：") + cause);
     QVERIFY(!Inspector::waitDialog(w));
     QVERIFY(!waitBoxShown(w));
     QCOMPARE(Inspector::logonDone(w), 0);
@@ -533,7 +566,10 @@ void TestLogin::brokerFailures()
     // Qt itself sends a request again once when its connection closes without an answer.
     QStringList sent = f.sim.requests();
     sent.removeDuplicates();
-    QCOMPARE(sent, brokerDown ? QStringList() : QStringList {QStringLiteral("/config.txt")});
+    QCOMPARE(
+        sent, brokerDown || !port.isEmpty() ? QStringList() : QStringList {QStringLiteral("/config.txt")});
+    // Nothing of a refused answer is kept.
+    QVERIFY(readFile(f.env.sharedFolder() + QStringLiteral("test.ini")).size() < 1024);
 }
 
 // "desktop" is neither form: no list request, an empty list, and no message that fits no type.
@@ -561,9 +597,9 @@ void TestLogin::typeInOtherLetterCase()
 // unusable broker.
 void TestLogin::httpsAddressKept()
 {
-    const int previousTimeout = brokerTransferTimeout();
-    const auto restoreTimeout = qScopeGuard([previousTimeout] { setBrokerTransferTimeout(previousTimeout); });
-    setBrokerTransferTimeout(2000);
+    const BrokerLimits previousLimits = brokerLimits();
+    const auto restoreLimits = qScopeGuard([previousLimits] { setBrokerLimits(previousLimits); });
+    setBrokerLimits({2000, 60000, BrokerLimits().maxBody});
     LoginFixture f;
     ServerInfo profile = f.profile();
     profile.server = QStringLiteral("https://127.0.0.1");
@@ -688,12 +724,15 @@ void TestLogin::listTabBeforeLogin()
 void TestLogin::emptyListOnFirstLogin_data()
 {
     QTest::addColumn<QString>("type");
+    QTest::addColumn<QStringList>("refusal");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("Desktop") << "Desktop"
-                             << "没有找到桌面！！！";
-    QTest::newRow("Application") << "Application"
-                                 << "用户名密码错误！！！";
+    const QStringList wrongPassword {"--user", "demo", "--password", "Other"};
+    QTest::newRow("Desktop") << "Desktop" << wrongPassword << "没有找到桌面！！！";
+    QTest::newRow("Application") << "Application" << wrongPassword << "用户名密码错误！！！";
+    // A list over the size limit is a failed request: nothing of it is kept.
+    QTest::newRow("Desktop, list too large")
+        << "Desktop" << QStringList {"--misbehave", "oversize:GETAppList"} << "没有找到桌面！！！";
 }
 
 // The broker refuses the credentials with an empty list: the first login of the run already gets
@@ -701,10 +740,13 @@ void TestLogin::emptyListOnFirstLogin_data()
 void TestLogin::emptyListOnFirstLogin()
 {
     QFETCH(QString, type);
+    QFETCH(QStringList, refusal);
     QFETCH(QString, message);
 
-    LoginFixture f({QStringLiteral("--type"), type, QStringLiteral("--user"), QStringLiteral("demo"),
-        QStringLiteral("--password"), QStringLiteral("Other")});
+    const BrokerLimits previousLimits = brokerLimits();
+    const auto restoreLimits = qScopeGuard([previousLimits] { setBrokerLimits(previousLimits); });
+    setBrokerLimits({30000, 60000, 1024 * 1024});
+    LoginFixture f(QStringList {QStringLiteral("--type"), type} + refusal);
     MainWindow &w = f.open();
     MessageBoxAnswerer answerer;
     f.pressLogin();
@@ -718,6 +760,8 @@ void TestLogin::emptyListOnFirstLogin()
     QCOMPARE(Inspector::logonDone(w), 1);
     QVERIFY(!waitBoxShown(w));
     QCOMPARE(f.sim.requests().size(), 2);
+    QCOMPARE(readFile(f.env.sharedFolder() + QStringLiteral("test2.ini")), QByteArray());
+    QCOMPARE(QDir(f.env.sharedFolder()).entryList({QStringLiteral("*.png")}, QDir::Files), QStringList());
 }
 
 void TestLogin::newLoginDropsEarlierRequests_data()

@@ -57,6 +57,8 @@ private slots:
     void reservedCharactersReachTheBroker();
     void plainValuesAsTheTolerantParserSendsThem_data();
     void plainValuesAsTheTolerantParserSendsThem();
+    void framePartsFromOutside_data();
+    void framePartsFromOutside();
 };
 
 void TestRequestUrls::composedText_data()
@@ -248,6 +250,64 @@ void TestRequestUrls::plainValuesAsTheTolerantParserSendsThem()
         QCOMPARE(received.at(i).toUtf8(), tolerantTarget(requests.at(i).second));
     // The blank before HTTP/1.1 is part of the query, not a second request line.
     QVERIFY(received.at(1).endsWith(QStringLiteral("&Policy=1,n,n,y,n%20HTTP/1.1")));
+}
+
+void TestRequestUrls::framePartsFromOutside_data()
+{
+    QTest::addColumn<QString>("part"); // "page" or "port"
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("accepted");
+
+    QTest::newRow("page: path") << "page"
+                                << "velagent/agent.xgi" << true;
+    QTest::newRow("page: empty") << "page" << QString() << true;
+    QTest::newRow("page: non-ASCII") << "page"
+                                     << "代理/agent.xgi" << true;
+    QTest::newRow("page: query") << "page"
+                                 << "AGENT.xgi?CMD=PowerOperate&SvrId=1" << false;
+    QTest::newRow("page: fragment") << "page"
+                                    << "agent.xgi#" << false;
+    QTest::newRow("page: blank") << "page"
+                                 << "agent .xgi" << false;
+    QTest::newRow("page: no-break space") << "page" << QString::fromUtf8("agent\u00a0.xgi") << false;
+    QTest::newRow("page: tab") << "page"
+                               << "agent\t.xgi" << false;
+    QTest::newRow("page: line feed") << "page"
+                                     << "agent.xgi\n"
+                                     << false;
+    QTest::newRow("page: DEL") << "page"
+                               << "agent\x7f.xgi" << false;
+    QTest::newRow("port: 1") << "port"
+                             << "1" << true;
+    QTest::newRow("port: 65535") << "port"
+                                 << "65535" << true;
+    QTest::newRow("port: leading zero") << "port"
+                                        << "08080" << true;
+    QTest::newRow("port: 0") << "port"
+                             << "0" << false;
+    QTest::newRow("port: 65536") << "port"
+                                 << "65536" << false;
+    QTest::newRow("port: empty") << "port" << QString() << false;
+    QTest::newRow("port: sign") << "port"
+                                << "+80" << false;
+    QTest::newRow("port: blank") << "port"
+                                 << " 80" << false;
+    QTest::newRow("port: path and parameter") << "port"
+                                              << "80/x?User=admin&" << false;
+    QTest::newRow("port: many digits") << "port"
+                                       << "0000000080" << false;
+    QTest::newRow("port: Arabic-Indic digits") << "port" << QString::fromUtf8("\u0668\u0660") << false;
+}
+
+// The agent page comes from the broker and the port from the profile: neither may add a parameter
+// or a fragment to the frame.
+void TestRequestUrls::framePartsFromOutside()
+{
+    QFETCH(QString, part);
+    QFETCH(QString, text);
+    QFETCH(bool, accepted);
+
+    QCOMPARE(part == QLatin1String("page") ? isPlainAgentPage(text) : isPortNumber(text), accepted);
 }
 
 QTEST_GUILESS_MAIN(TestRequestUrls)
