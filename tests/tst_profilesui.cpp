@@ -1,6 +1,7 @@
 // The server profiles as the user meets them: the server combo box and the login form it fills,
 // the remembered credentials, the settings dialog and its profile form, and the store they write.
 
+#include "mainwindowinspector.h"
 #include "testenv.h"
 
 #include "app/mainwindow.h"
@@ -227,6 +228,27 @@ private slots:
     void tickingTheBoxNeedsNameAndPassword();
     void loginRemembersOrForgets_data();
     void loginRemembersOrForgets();
+
+    void formKeepsItsTarget_data();
+    void formKeepsItsTarget();
+    void formChecksServerAndPort_data();
+    void formChecksServerAndPort();
+    void dialogKeepsWhatTheWindowRemembered_data();
+    void dialogKeepsWhatTheWindowRemembered();
+    void unchangedLoginWritesNothing();
+    void everySaveDropsForgottenCredentials_data();
+    void everySaveDropsForgottenCredentials();
+    void damagedStoreDoesNotStopStartUp_data();
+    void damagedStoreDoesNotStopStartUp();
+
+    void enterLogsIn_data();
+    void enterLogsIn();
+    void startsOnTheLastUsedProfile();
+    void autoLoginBoxIsKeptPerProfile();
+    void logsInByItselfWhenTheStoreSaysSo_data();
+    void logsInByItselfWhenTheStoreSaysSo();
+    void extraKeysSurviveTheDialog_data();
+    void extraKeysSurviveTheDialog();
 
 private:
     MainWindow &startWindow();
@@ -898,6 +920,445 @@ void TestProfilesUi::loginRemembersOrForgets()
     QCOMPARE(storedGroup(1), groupFor(profileB));
     QCOMPARE(storedValue(QStringLiteral("Server0/LastUsed")), QStringLiteral("yes"));
     QCOMPARE(storedValue(QStringLiteral("Server1/LastUsed")), QString());
+}
+
+void TestProfilesUi::formKeepsItsTarget_data()
+{
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<QList<ServerInfo>>("stored");
+
+    const ServerInfo edited = with(profileA, &ServerInfo::domain, QStringLiteral("edited"));
+    QTest::newRow("another row selected") << "select" << QList<ServerInfo> {edited, profileB, profileC};
+    QTest::newRow("selection cleared") << "clear" << QList<ServerInfo> {edited, profileB, profileC};
+    QTest::newRow("another row deleted") << "delete" << QList<ServerInfo> {edited, profileC};
+}
+
+// The form edits the profile it was opened for, whatever the table shows when OK is pressed.
+void TestProfilesUi::formKeepsItsTarget()
+{
+    QFETCH(QString, meanwhile);
+    QFETCH(QList<ServerInfo>, stored);
+    writeProfiles({profileA, profileB, profileC});
+    startWindow();
+    SettingDialog *dialog = openSettings();
+    QVERIFY(dialog);
+    auto *table = child<QTableWidget>(dialog, "ServertableWidget_set");
+    table->selectRow(0);
+    QPointer<AddServerDialog> form = openForm(dialog, "update_Button_set");
+    QVERIFY(form);
+
+    MessageBoxAnswerer answerer;
+    if (meanwhile == QLatin1String("clear")) {
+        table->clearSelection();
+    } else {
+        table->selectRow(1);
+        if (meanwhile == QLatin1String("delete"))
+            QTest::mouseClick(child<QToolButton>(dialog, "delete_Button_set"), Qt::LeftButton);
+    }
+    child<QLineEdit>(form, "DomainEdit")->setText(QStringLiteral("edited"));
+    pressFormButton(form, QDialogButtonBox::Ok);
+    QTRY_VERIFY(form.isNull());
+    QVERIFY(answerer.boxes.isEmpty());
+
+    QCOMPARE(storedValue(QStringLiteral("ServerCount/Count")), QString::number(stored.size()));
+    for (int i = 0; i < stored.size(); ++i)
+        QCOMPARE(storedGroup(i), groupFor(stored.at(i)));
+    QCOMPARE(tableLabels(table), labelsOf(stored));
+}
+
+void TestProfilesUi::formChecksServerAndPort_data()
+{
+    QTest::addColumn<bool>("edits");
+    QTest::addColumn<QString>("server");
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<QString>("warning");
+
+    const QString badPort = QStringLiteral("端口号必须是1到65535之间的数字！！！");
+    QTest::newRow("edit: port not a number") << true << "10.0.0.5"
+                                             << "abc" << badPort;
+    QTest::newRow("edit: port 0") << true << "10.0.0.5"
+                                  << "0" << badPort;
+    QTest::newRow("edit: port 65536") << true << "10.0.0.5"
+                                      << "65536" << badPort;
+    QTest::newRow("edit: no port") << true << "10.0.0.5"
+                                   << "" << QStringLiteral("端口号不能为空！！！");
+    QTest::newRow("edit: no server") << true << ""
+                                     << "80" << QStringLiteral("服务器地址不能为空！！！");
+    QTest::newRow("edit: blank server") << true << "  "
+                                        << "80" << QStringLiteral("服务器地址不能为空！！！");
+    QTest::newRow("add: port not a number") << false << "10.0.0.9"
+                                            << "80a" << badPort;
+}
+
+void TestProfilesUi::formChecksServerAndPort()
+{
+    QFETCH(bool, edits);
+    QFETCH(QString, server);
+    QFETCH(QString, port);
+    QFETCH(QString, warning);
+    writeProfiles({profileA, profileB});
+    const QByteArray before = storeBytes();
+    startWindow();
+    SettingDialog *dialog = openSettings();
+    QVERIFY(dialog);
+    auto *table = child<QTableWidget>(dialog, "ServertableWidget_set");
+    if (edits)
+        table->selectRow(0);
+    QPointer<AddServerDialog> form = openForm(dialog, edits ? "update_Button_set" : "add_Button_set");
+    QVERIFY(form);
+    if (!edits)
+        fillForm(form, profileC);
+    child<QLineEdit>(form, "LServerEdit")->setText(server);
+    child<QLineEdit>(form, "PortlineEdit")->setText(port);
+
+    MessageBoxAnswerer answerer;
+    pressFormButton(form, QDialogButtonBox::Ok);
+    QCOMPARE(answerer.texts(), QStringList {warning});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(form);
+    QVERIFY(form->isVisible());
+    QCOMPARE(child<QLineEdit>(form, "PortlineEdit")->text(), port);
+    QCOMPARE(storeBytes(), before);
+
+    // Corrected, the same form goes through.
+    child<QLineEdit>(form, "LServerEdit")->setText(QStringLiteral("10.0.0.9"));
+    child<QLineEdit>(form, "PortlineEdit")->setText(QStringLiteral("8443"));
+    pressFormButton(form, QDialogButtonBox::Ok);
+    QTRY_VERIFY(form.isNull());
+    QCOMPARE(answerer.boxes.size(), 1);
+    QCOMPARE(storedLabels(),
+        edits ? QStringList({"10.0.0.9:8443", profileLabel(profileB)})
+              : QStringList({profileLabel(profileA), profileLabel(profileB), "10.0.0.9:8443"}));
+}
+
+void TestProfilesUi::dialogKeepsWhatTheWindowRemembered_data()
+{
+    QTest::addColumn<QString>("then");
+    QTest::newRow("delete another profile") << "delete";
+    QTest::newRow("edit with a form opened before") << "edit before";
+    QTest::newRow("edit with a form opened after") << "edit after";
+}
+
+// The main window remembers a new password while the settings dialog is open; whatever the dialog
+// saves next keeps it.
+void TestProfilesUi::dialogKeepsWhatTheWindowRemembered()
+{
+    QFETCH(QString, then);
+    writeProfiles({profileA, profileB});
+    MainWindow &w = startWindow();
+    SettingDialog *dialog = openSettings();
+    QVERIFY(dialog);
+    auto *table = child<QTableWidget>(dialog, "ServertableWidget_set");
+    QPointer<AddServerDialog> form;
+    if (then == QLatin1String("edit before")) {
+        table->selectRow(0);
+        form = openForm(dialog, "update_Button_set");
+        QVERIFY(form);
+    }
+
+    MessageBoxAnswerer answerer;
+    auto *box = child<QCheckBox>(&w, "checkBox");
+    box->click();
+    child<QLineEdit>(&w, "LPasswdEdit")->setText(QStringLiteral("Neu#2"));
+    box->click();
+    const ServerInfo remembered = with(profileA, &ServerInfo::userPassword, QStringLiteral("Neu#2"));
+    QCOMPARE(storedGroup(0), groupFor(remembered));
+
+    ServerInfo expected = remembered;
+    if (then == QLatin1String("delete")) {
+        table->selectRow(1);
+        QTest::mouseClick(child<QToolButton>(dialog, "delete_Button_set"), Qt::LeftButton);
+        QCOMPARE(storedValue(QStringLiteral("ServerCount/Count")), QStringLiteral("1"));
+    } else {
+        if (!form) {
+            table->selectRow(0);
+            form = openForm(dialog, "update_Button_set");
+            QVERIFY(form);
+            QCOMPARE(formFields(form), fieldsOf(remembered));
+        }
+        child<QLineEdit>(form, "DomainEdit")->setText(QStringLiteral("edited"));
+        pressFormButton(form, QDialogButtonBox::Ok);
+        QTRY_VERIFY(form.isNull());
+        expected.domain = QStringLiteral("edited");
+        QCOMPARE(storedGroup(1), groupFor(profileB));
+    }
+    QVERIFY(answerer.boxes.isEmpty());
+    QCOMPARE(storedGroup(0), groupFor(expected));
+}
+
+// A login that changes nothing in the chosen profile leaves the store alone, so a store that cannot
+// be written does not warn at every login; a change that cannot be saved says why, in Chinese.
+void TestProfilesUi::unchangedLoginWritesNothing()
+{
+    BrokerSim sim;
+    QVERIFY(sim.isRunning());
+    ServerInfo broker = profile(sim.host(), sim.portText(), QStringLiteral("ann"), QStringLiteral("pw"),
+        QString(), QStringLiteral("1024x768"), QStringLiteral("24"), QStringLiteral("yes"));
+    broker.lastUsed = true;
+    writeProfiles({profileA, broker});
+    QVERIFY(QFile::setPermissions(serverStorePath(), QFile::ReadOwner));
+    const QByteArray before = storeBytes();
+    MainWindow &w = startWindow();
+    QCOMPARE(loginForm(w), formFor(broker));
+    auto *tabs = child<QTabWidget>(&w, "tabWidget");
+    auto *login = child<QToolButton>(&w, "OK_Button");
+
+    MessageBoxAnswerer answerer;
+    QTest::mouseClick(login, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(tabs->currentIndex(), 1, networkWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(login->isEnabled(), networkWaitMs);
+    QVERIFY(answerer.boxes.isEmpty());
+    QCOMPARE(storeBytes(), before);
+
+    tabs->setCurrentIndex(0);
+    child<QLineEdit>(&w, "LPasswdEdit")->setText(QStringLiteral("pw2"));
+    QTest::mouseClick(login, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.boxes.size(), 1, networkWaitMs);
+    QCOMPARE(answerer.boxes.first().title, QStringLiteral("warning"));
+    QCOMPARE(answerer.boxes.first().text,
+        QStringLiteral("服务器设置无法保存：文件 %1 是只读的").arg(serverStorePath()));
+    QCOMPARE(storeBytes(), before);
+}
+
+void TestProfilesUi::everySaveDropsForgottenCredentials_data()
+{
+    QTest::addColumn<bool>("fromDialog");
+    QTest::newRow("the settings dialog saves") << true;
+    QTest::newRow("the main window saves") << false;
+}
+
+void TestProfilesUi::everySaveDropsForgottenCredentials()
+{
+    QFETCH(bool, fromDialog);
+    // Written by an older copy: a profile that forgets credentials still holds some.
+    const QByteArray stale = "[Server0]\nServer=10.0.0.7\nPort=81\nUserName=carol\nUserPassword=c2VjcmV0\n"
+                             "Domain=c\nResolution=800x600\ndepth=16\nsavenamepwd=no\n\n";
+    QVERIFY(writeFile(serverStorePath(),
+        stale
+            + "[Server1]\nServer=10.0.0.5\nPort=80\nUserName=alice\nUserPassword=U2VjcmV0MQ==\n"
+              "Domain=corp\nResolution=1024x768\ndepth=24\nsavenamepwd=yes\n\n[ServerCount]\nCount=2\n"));
+    MainWindow &w = startWindow();
+    MessageBoxAnswerer answerer;
+    if (fromDialog) {
+        SettingDialog *dialog = openSettings();
+        QVERIFY(dialog);
+        QPointer<AddServerDialog> form = openForm(dialog, "add_Button_set");
+        QVERIFY(form);
+        fillForm(form, profileD);
+        pressFormButton(form, QDialogButtonBox::Ok);
+        QTRY_VERIFY(form.isNull());
+        QCOMPARE(storedGroup(2), groupFor(profileD));
+    } else {
+        child<QComboBox>(&w, "ServercomboBox")->setCurrentIndex(1);
+        auto *box = child<QCheckBox>(&w, "checkBox");
+        box->click();
+        child<QLineEdit>(&w, "LPasswdEdit")->setText(QStringLiteral("Neu#2"));
+        box->click();
+        QCOMPARE(
+            storedGroup(1), groupFor(with(profileA, &ServerInfo::userPassword, QStringLiteral("Neu#2"))));
+    }
+    QVERIFY(answerer.boxes.isEmpty());
+    const ServerInfo forgets = profile(QStringLiteral("10.0.0.7"), QStringLiteral("81"), QString(), QString(),
+        QStringLiteral("c"), QStringLiteral("800x600"), QStringLiteral("16"), QStringLiteral("no"));
+    QCOMPARE(storedGroup(0), groupFor(forgets));
+}
+
+void TestProfilesUi::damagedStoreDoesNotStopStartUp_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("huge Count") << QByteArray("[ServerCount]\nCount=2147483647\n");
+    QTest::newRow("binary garbage") << QByteArray::fromHex("00ff5b013d0a80815d0d0a3d436f756e740a");
+}
+
+void TestProfilesUi::damagedStoreDoesNotStopStartUp()
+{
+    QFETCH(QByteArray, content);
+    QVERIFY(writeFile(serverStorePath(), content));
+    MainWindow &w = startWindow();
+    QCOMPARE(comboLabels(w), QStringList());
+    QCOMPARE(loginForm(w), QStringList({"", "", "", "", "", "600x480", "8", "unchecked"}));
+    // The damaged file is left as it is until the user saves a profile.
+    QCOMPARE(storeBytes(), content);
+}
+
+void TestProfilesUi::enterLogsIn_data()
+{
+    QTest::addColumn<QByteArray>("field");
+    QTest::newRow("user name") << QByteArray("LNameEdit");
+    QTest::newRow("password") << QByteArray("LPasswdEdit");
+    QTest::newRow("domain") << QByteArray("domainEdit");
+}
+
+void TestProfilesUi::enterLogsIn()
+{
+    QFETCH(QByteArray, field);
+    BrokerSim sim;
+    QVERIFY(sim.isRunning());
+    writeProfiles({profile(sim.host(), sim.portText(), QStringLiteral("ann"), QStringLiteral("pw"), QString(),
+        QStringLiteral("1024x768"), QStringLiteral("24"), QStringLiteral("yes"))});
+    MainWindow &w = startWindow();
+    auto *edit = child<QLineEdit>(&w, field.constData());
+    MessageBoxAnswerer answerer;
+    QTest::keyClick(edit, Qt::Key_Return);
+    // A second Enter while the login runs starts no other.
+    QTest::keyClick(edit, Qt::Key_Enter);
+    QTRY_COMPARE_WITH_TIMEOUT(child<QTabWidget>(&w, "tabWidget")->currentIndex(), 1, networkWaitMs);
+    QVERIFY(answerer.boxes.isEmpty());
+    QCOMPARE(sim.requests().filter(QStringLiteral("config.txt")).size(), 1);
+    QCOMPARE(sim.requests().filter(QStringLiteral("GETAppList")).size(), 1);
+}
+
+void TestProfilesUi::startsOnTheLastUsedProfile()
+{
+    BrokerSim sim;
+    QVERIFY(sim.isRunning());
+    const ServerInfo broker = profile(sim.host(), sim.portText(), QStringLiteral("ann"), QStringLiteral("pw"),
+        QString(), QStringLiteral("1366x768"), QStringLiteral("16"), QStringLiteral("yes"));
+    writeProfiles({profileA, profileB, broker});
+    {
+        MainWindow &w = startWindow();
+        QCOMPARE(loginForm(w), formFor(profileA));
+        child<QComboBox>(&w, "ServercomboBox")->setCurrentIndex(2);
+        QTest::mouseClick(child<QToolButton>(&w, "OK_Button"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(child<QTabWidget>(&w, "tabWidget")->currentIndex(), 1, networkWaitMs);
+    }
+    QCOMPARE(storedValue(QStringLiteral("Server2/LastUsed")), QStringLiteral("yes"));
+
+    // The next start shows the profile of the last login; other copies see the usual profiles.
+    MainWindow &w = startWindow();
+    QCOMPARE(child<QComboBox>(&w, "ServercomboBox")->currentIndex(), 2);
+    QCOMPARE(loginForm(w), formFor(broker));
+    QCOMPARE(storedLabels(), labelsOf({profileA, profileB, broker}));
+    // A change in the settings dialog selects the first profile again, as it always did.
+    SettingDialog *dialog = openSettings();
+    QVERIFY(dialog);
+    child<QTableWidget>(dialog, "ServertableWidget_set")->selectRow(0);
+    QTest::mouseClick(child<QToolButton>(dialog, "delete_Button_set"), Qt::LeftButton);
+    QCOMPARE(child<QComboBox>(&w, "ServercomboBox")->currentIndex(), 0);
+    QCOMPARE(storedValue(QStringLiteral("Server1/LastUsed")), QStringLiteral("yes"));
+    window.reset();
+    QCOMPARE(child<QComboBox>(&startWindow(), "ServercomboBox")->currentIndex(), 1);
+}
+
+void TestProfilesUi::autoLoginBoxIsKeptPerProfile()
+{
+    writeProfiles({profileA, profileB});
+    MainWindow &w = startWindow();
+    auto *combo = child<QComboBox>(&w, "ServercomboBox");
+    auto *automatic = child<QCheckBox>(&w, "checkBox_auto");
+    QCOMPARE(automatic->text(), QStringLiteral("自动登陆"));
+    QVERIFY(!automatic->isChecked());
+
+    MessageBoxAnswerer answerer;
+    combo->setCurrentIndex(1);
+    automatic->click();
+    QCOMPARE(storedValue(QStringLiteral("Server1/AutoLogin")), QStringLiteral("yes"));
+    QCOMPARE(storedValue(QStringLiteral("Server0/AutoLogin")), QString());
+    combo->setCurrentIndex(0);
+    QVERIFY(!automatic->isChecked());
+    combo->setCurrentIndex(1);
+    QVERIFY(automatic->isChecked());
+    // Returning to the login tab reads the file and shows the same.
+    auto *tabs = child<QTabWidget>(&w, "tabWidget");
+    tabs->setCurrentIndex(1);
+    tabs->setCurrentIndex(0);
+    QVERIFY(automatic->isChecked());
+
+    automatic->click();
+    QCOMPARE(storedValue(QStringLiteral("Server1/AutoLogin")), QString());
+    QCOMPARE(storedGroup(1), groupFor(profileB));
+    QCOMPARE(answerer.texts(), QStringList {QStringLiteral("请先登录！！！")});
+}
+
+void TestProfilesUi::logsInByItselfWhenTheStoreSaysSo_data()
+{
+    QTest::addColumn<bool>("automatic");
+    QTest::addColumn<bool>("remembers");
+    QTest::newRow("ticked, credentials saved") << true << true;
+    QTest::newRow("ticked, no credentials saved") << true << false;
+    QTest::newRow("not ticked") << false << true;
+}
+
+void TestProfilesUi::logsInByItselfWhenTheStoreSaysSo()
+{
+    QFETCH(bool, automatic);
+    QFETCH(bool, remembers);
+    BrokerSim sim;
+    QVERIFY(sim.isRunning());
+    ServerInfo broker = profile(sim.host(), sim.portText(), QStringLiteral("ann"), QStringLiteral("pw"),
+        QString(), QStringLiteral("1024x768"), QStringLiteral("24"), QStringLiteral("yes"));
+    if (!remembers)
+        broker = with(with(broker, &ServerInfo::userPassword, QString()), &ServerInfo::saveNamePwd,
+            QStringLiteral("no"));
+    broker.autoLogin = automatic;
+    writeProfiles({profileA, broker});
+
+    MessageBoxAnswerer answerer;
+    MainWindow &w = startWindow();
+    // The window is built first; the login starts from the event loop.
+    QVERIFY(!Inspector::waitDialog(w));
+    QCOMPARE(child<QComboBox>(&w, "ServercomboBox")->currentIndex(), automatic && remembers ? 1 : 0);
+    QCOMPARE(child<QCheckBox>(&w, "checkBox_auto")->isChecked(), automatic && remembers);
+    if (automatic && remembers) {
+        QTRY_COMPARE_WITH_TIMEOUT(child<QTabWidget>(&w, "tabWidget")->currentIndex(), 1, networkWaitMs);
+        QCOMPARE(sim.requests().size(), 2);
+        QCOMPARE(Inspector::serverUrl(w), QStringLiteral("http://") + sim.host());
+    } else {
+        QTest::qWait(300);
+        QVERIFY(sim.requests().isEmpty());
+        QVERIFY(child<QToolButton>(&w, "OK_Button")->isEnabled());
+    }
+    QVERIFY(answerer.boxes.isEmpty());
+}
+
+void TestProfilesUi::extraKeysSurviveTheDialog_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("add a profile") << "add";
+    QTest::newRow("edit that profile") << "edit";
+    QTest::newRow("delete another profile") << "delete";
+}
+
+void TestProfilesUi::extraKeysSurviveTheDialog()
+{
+    QFETCH(QString, change);
+    // Without saved credentials, so that this start does not log in by itself.
+    ServerInfo flagged = with(with(with(profileB, &ServerInfo::saveNamePwd, QStringLiteral("no")),
+                                  &ServerInfo::userName, QString()),
+        &ServerInfo::userPassword, QString());
+    flagged.autoLogin = true;
+    flagged.lastUsed = true;
+    writeProfiles({profileA, flagged});
+    startWindow();
+    MessageBoxAnswerer answerer;
+    SettingDialog *dialog = openSettings();
+    QVERIFY(dialog);
+    auto *table = child<QTableWidget>(dialog, "ServertableWidget_set");
+    int row = 1;
+    if (change == QLatin1String("add")) {
+        QPointer<AddServerDialog> form = openForm(dialog, "add_Button_set");
+        fillForm(form, profileC);
+        pressFormButton(form, QDialogButtonBox::Ok);
+        QTRY_VERIFY(form.isNull());
+    } else if (change == QLatin1String("edit")) {
+        table->selectRow(1);
+        QPointer<AddServerDialog> form = openForm(dialog, "update_Button_set");
+        child<QLineEdit>(form, "DomainEdit")->setText(QStringLiteral("edited"));
+        pressFormButton(form, QDialogButtonBox::Ok);
+        QTRY_VERIFY(form.isNull());
+        QCOMPARE(storedValue(QStringLiteral("Server1/Domain")), QStringLiteral("edited"));
+    } else {
+        table->selectRow(0);
+        QTest::mouseClick(child<QToolButton>(dialog, "delete_Button_set"), Qt::LeftButton);
+        row = 0;
+    }
+    QCOMPARE(storedGroup(row).mid(0, 2), QStringList({flagged.server, flagged.port}));
+    QCOMPARE(storedValue(QStringLiteral("Server%1/AutoLogin").arg(row)), QStringLiteral("yes"));
+    QCOMPARE(storedValue(QStringLiteral("Server%1/LastUsed").arg(row)), QStringLiteral("yes"));
+    const QByteArray stored = storeBytes();
+    QCOMPARE(stored.count("AutoLogin="), 1);
+    QCOMPARE(stored.count("LastUsed="), 1);
+    QVERIFY(answerer.boxes.isEmpty());
 }
 
 QTEST_MAIN(TestProfilesUi)
