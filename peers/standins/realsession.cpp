@@ -56,6 +56,7 @@ RealSession::RealSession(
     killTimer.setInterval(killAfterTerminateMs);
 
     connect(&process, &QProcess::started, this, [this] {
+        notePid(process.processId());
         process.write(this->command.input);
         process.closeWriteChannel();
         if (progressVisible)
