@@ -31,6 +31,7 @@
 namespace {
 
 constexpr int frameWaitMs = 30000;
+constexpr int settleMs = 1000;
 const QString user = QStringLiteral("demo");
 const QString password = QStringLiteral("Demo#2026");
 
@@ -184,18 +185,22 @@ qint64 SessionBench::clientRound()
 void SessionBench::endClientSession()
 {
     // The stand-in noted its id first and its real client's after it: end the real client, and
-    // the stand-in ends with it.
+    // the stand-in ends with it, rdesktop2 once its window telling of the end is answered.
     const QList<qint64> pids = RemoteDesktop::standinPids(pidDir);
     for (int i = 1; i < pids.size(); i += 2)
         kill(pid_t(pids.at(i)), SIGTERM);
-    if (!QTest::qWaitFor([this] { return RemoteDesktop::standinPids(pidDir).isEmpty(); }, frameWaitMs))
+    const bool ended = QTest::qWaitFor(
+        [this] {
+            for (const QString &id :
+                RemoteDesktop::visibleWindows(clientDisplay.name(), QStringLiteral("Remote desktop"))) {
+                QProcess::execute(QStringLiteral("xdotool"),
+                    {QStringLiteral("key"), QStringLiteral("--window"), id, QStringLiteral("Return")});
+            }
+            return RemoteDesktop::standinPids(pidDir).isEmpty();
+        },
+        frameWaitMs);
+    if (!ended)
         RemoteDesktop::endStandins(pidDir);
-    // rdesktop2 shows the end in a window of its own; nobody reads it here.
-    for (const QString &id :
-        RemoteDesktop::visibleWindows(clientDisplay.name(), QStringLiteral("Remote desktop"))) {
-        QProcess::execute(QStringLiteral("xdotool"),
-            {QStringLiteral("key"), QStringLiteral("--window"), id, QStringLiteral("Return")});
-    }
     waitForFrameGone();
 }
 
@@ -261,8 +266,17 @@ void SessionBench::run()
     QList<qint64> client;
     QList<qint64> hand;
     for (int round = 0; round < rounds; ++round) {
-        const qint64 viaClient = clientRound();
-        const qint64 byHand = handRound();
+        // Each run starts from a server at rest, and the order changes every round, so that
+        // neither side inherits the other's leftovers.
+        qint64 viaClient = -1;
+        qint64 byHand = -1;
+        for (int turn = 0; turn < 2; ++turn) {
+            QTest::qWait(settleMs);
+            if ((turn == 0) == (round % 2 == 0))
+                viaClient = clientRound();
+            else
+                byHand = handRound();
+        }
         if (viaClient < 0 || byHand < 0)
             fail(QStringLiteral("no remote frame in round %1").arg(round + 1));
         client << viaClient;
