@@ -2,7 +2,10 @@
 # Installs what building, running and testing the client needs on Debian. Quick when all is there.
 # With --list it only prints the packages.
 set -euo pipefail
-packages=(cmake g++ make qtbase5-dev qttools5-dev-tools xvfb xauth procps iproute2)
+# The second line: real sessions in the demo and the end-to-end test (an RDP client and server,
+# X tools to see windows, a picture, a clock and a font to draw the picture's text with).
+packages=(cmake g++ make qtbase5-dev qttools5-dev-tools xvfb xauth procps iproute2
+    freerdp2-x11 freerdp2-shadow-x11 x11-utils xdotool imagemagick x11-apps fonts-dejavu-core)
 if [ "${1:-}" = "--list" ]; then
     echo "${packages[@]}"
     exit 0

@@ -13,6 +13,7 @@ int main(int argc, char *argv[])
     const QStringList args = commandLineArgs(argc, argv);
     QCoreApplication app(argc, argv);
     recordInvocation(QStringLiteral("MacFreeRDP"), args);
+    notePid(QCoreApplication::applicationPid());
 
     RealSession *realSession = nullptr;
     if (handOverRequested()) {
@@ -35,5 +36,7 @@ int main(int argc, char *argv[])
     session.start(realSession);
     if (realSession)
         realSession->start();
-    return app.exec();
+    const int status = app.exec();
+    forgetPids();
+    return status;
 }

@@ -18,6 +18,7 @@ QString runSession(int &argc, char *argv[], const QStringList &args)
 {
     QCoreApplication app(argc, argv);
     recordInvocation(QStringLiteral("rdesktop2"), args);
+    notePid(QCoreApplication::applicationPid());
     if (!handOverRequested())
         return QString();
 
@@ -68,8 +69,8 @@ int main(int argc, char *argv[])
 {
     const QStringList args = commandLineArgs(argc, argv);
     const QString reason = runSession(argc, argv, args);
-    if (reason.isEmpty())
-        return 0;
-    showFailure(argc, argv, reason);
-    return 1;
+    if (!reason.isEmpty())
+        showFailure(argc, argv, reason);
+    forgetPids();
+    return reason.isEmpty() ? 0 : 1;
 }

@@ -2,7 +2,9 @@
 
 #include "standin_common.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTcpSocket>
@@ -56,6 +58,7 @@ RealSession::RealSession(
     killTimer.setInterval(killAfterTerminateMs);
 
     connect(&process, &QProcess::started, this, [this] {
+        notePid(process.processId());
         process.write(this->command.input);
         process.closeWriteChannel();
         if (progressVisible)
@@ -194,9 +197,12 @@ void RealSession::finish(std::optional<bool> listening)
         reason = freeRdpFailureReason(run);
     else
         reason = rdesktopFailureReason(run.target, run.exitCode, run.crashed, run.output);
-    if (reason.isEmpty())
+    if (reason.isEmpty()) {
         qCInfo(lcStandin) << "the session ended";
-    else
+    } else {
         qCWarning(lcStandin).noquote() << "the session failed:" << reason;
+        recordEntry({{QStringLiteral("program"), QCoreApplication::applicationName()},
+            {QStringLiteral("failure"), reason}});
+    }
     emit ended(reason);
 }

@@ -1,5 +1,6 @@
 #include "standin_common.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -59,4 +60,30 @@ QString findInPath(const QStringList &names)
             return path;
     }
     return QString();
+}
+
+static QString pidFilePath()
+{
+    const QString folder = qEnvironmentVariable("VELMAR_STANDIN_PID_DIR");
+    if (folder.isEmpty())
+        return QString();
+    return folder + QStringLiteral("/standin-") + QString::number(QCoreApplication::applicationPid());
+}
+
+void notePid(qint64 pid)
+{
+    const QString path = pidFilePath();
+    if (path.isEmpty())
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)
+        || file.write(QByteArray::number(pid) + '\n') < 0)
+        qCWarning(lcStandin) << "cannot note a process id in" << path << file.errorString();
+}
+
+void forgetPids()
+{
+    const QString path = pidFilePath();
+    if (!path.isEmpty())
+        QFile::remove(path);
 }

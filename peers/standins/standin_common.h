@@ -26,5 +26,11 @@ int envNumber(const char *name, int fallback);
 // (tests and record-only runs).
 bool handOverRequested();
 
+// With VELMAR_STANDIN_PID_DIR set, the stand-in keeps the ids of itself and of the programs it
+// starts in a file of that folder while it runs, so that whoever started the client (the demo,
+// a test) can end them all by id. The first call names the stand-in itself.
+void notePid(qint64 pid);
+void forgetPids();
+
 // Full path of the first of names found in PATH, empty if none is there.
 QString findInPath(const QStringList &names);
