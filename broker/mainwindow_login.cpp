@@ -59,8 +59,31 @@ void MainWindow::on_OK_Button_clicked()
     connect(netManager, &QNetworkAccessManager::finished, this, &MainWindow::replyFinished2);
 }
 
+// Why a probe brought no usable answer, in words for the failure message.
+static QString probeFailureCause(const QNetworkReply *reply)
+{
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status >= 400)
+        return MainWindow::tr("the server answered with HTTP status %1").arg(status);
+    switch (reply->error()) {
+    case QNetworkReply::NoError:
+        return MainWindow::tr("it answered, but not with a broker's configuration");
+    case QNetworkReply::OperationCanceledError:
+    case QNetworkReply::TimeoutError:
+        return MainWindow::tr("the server did not answer in time");
+    case QNetworkReply::ConnectionRefusedError:
+        return MainWindow::tr("the connection was refused (is the port right?)");
+    case QNetworkReply::HostNotFoundError:
+        return MainWindow::tr("the server's name was not found");
+    default:
+        // The probe's URL, which the text may quote, carries no secret.
+        return reply->errorString();
+    }
+}
+
 void MainWindow::replyFinished2(QNetworkReply *reply)
 {
+    const QString failureCause = probeFailureCause(reply);
     QByteArray body = replyBody(reply);
     if (reply == netReply) {
         netReply = nullptr;
@@ -81,8 +104,11 @@ void MainWindow::replyFinished2(QNetworkReply *reply)
     if (virtulType.isEmpty()) {
         closeWaitDialog();
         logonDone = 0;
-        QMessageBox::warning(this, tr("warning"),
-            tr("the server is abnormity, can't connect this server,change one other please!"));
+        QString message = tr("the server is abnormity, can't connect this server,change one other please!");
+        // The untranslated text names neither; a translation may name the server and the cause.
+        if (message.contains(QLatin1String("%2")))
+            message = message.arg(serverInput + QLatin1Char(':') + serverPort, failureCause);
+        QMessageBox::warning(this, tr("warning"), message);
         ui->OK_Button->setEnabled(true);
         return;
     }

@@ -3,6 +3,10 @@
 # With --list it only prints the packages.
 set -euo pipefail
 packages=(cmake g++ make qtbase5-dev qttools5-dev-tools xvfb xauth procps)
+# A font with Chinese glyphs: without one every Chinese text of the interface is a row of boxes.
+packages+=(fonts-wqy-microhei)
+# CMake's lupdate/lrelease rules for the translations.
+packages+=(qttools5-dev)
 if [ "${1:-}" = "--list" ]; then
     echo "${packages[@]}"
     exit 0
