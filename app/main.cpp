@@ -2,6 +2,7 @@
 #include "app/uilanguage.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLocale>
 
 // The interface speaks Chinese on a Chinese system and English everywhere else.
@@ -11,9 +12,20 @@ static void loadTranslation(QApplication &application)
         installEnglishTranslation(&application);
 }
 
+// The client works from the folder that holds its bundle. Opened from the Finder, a bundle starts
+// in "/", so there it moves to that folder itself; elsewhere the launcher has already gone there.
+static void enterBundleFolder()
+{
+#ifdef Q_OS_MACOS
+    if (QDir::currentPath() == QLatin1String("/"))
+        QDir::setCurrent(QCoreApplication::applicationDirPath() + QLatin1String("/../../.."));
+#endif
+}
+
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
+    enterBundleFolder();
     loadTranslation(application);
     MainWindow window;
     window.show();
