@@ -6,6 +6,10 @@ set -euo pipefail
 # X tools to see windows, a picture, a clock and a font to draw the picture's text with).
 packages=(cmake g++ make qtbase5-dev qttools5-dev-tools xvfb xauth procps iproute2
     freerdp2-x11 freerdp2-shadow-x11 x11-utils xdotool imagemagick x11-apps fonts-dejavu-core)
+# A font with Chinese glyphs: without one every Chinese text of the interface is a row of boxes.
+packages+=(fonts-wqy-microhei)
+# CMake's lupdate/lrelease rules for the translations.
+packages+=(qttools5-dev)
 if [ "${1:-}" = "--list" ]; then
     echo "${packages[@]}"
     exit 0
