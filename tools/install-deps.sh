@@ -2,7 +2,7 @@
 # Installs what building, running and testing the client needs on Debian. Quick when all is there.
 # With --list it only prints the packages.
 set -euo pipefail
-packages=(cmake g++ make qtbase5-dev qttools5-dev-tools xvfb xauth procps iproute2)
+packages=(cmake g++ make qtbase5-dev qttools5-dev-tools xvfb xauth procps iproute2 clang-14 libclang-rt-14-dev llvm-14)
 if [ "${1:-}" = "--list" ]; then
     echo "${packages[@]}"
     exit 0

@@ -15,4 +15,6 @@ cd "$build"
 export ASAN_OPTIONS=fast_unwind_on_malloc=0:detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1
 export LSAN_OPTIONS=suppressions=$here/tools/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+symbolizer=$(command -v llvm-symbolizer-14 || true)
+[ -z "$symbolizer" ] || export ASAN_SYMBOLIZER_PATH=$symbolizer
 QT_QPA_PLATFORM=offscreen bash "$here/tools/in-private-net.sh" ctest --output-on-failure "$@"
