@@ -10,6 +10,8 @@ packages=(cmake g++ make qtbase5-dev qttools5-dev-tools xvfb xauth procps iprout
 packages+=(fonts-wqy-microhei)
 # CMake's lupdate/lrelease rules for the translations.
 packages+=(qttools5-dev)
+# The sanitized build and the fuzzers.
+packages+=(clang-14 libclang-rt-14-dev llvm-14)
 if [ "${1:-}" = "--list" ]; then
     echo "${packages[@]}"
     exit 0
