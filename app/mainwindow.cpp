@@ -46,6 +46,7 @@ MainWindow::MainWindow(QWidget *parent)
 
     initflagvalue();
     myinitinterface();
+    fitTranslatedTexts();
     inittableWidget();
     slotStartServer();
     slotStartServer2();

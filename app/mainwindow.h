@@ -84,6 +84,7 @@ private:
 
     void initflagvalue();
     void myinitinterface();
+    void fitTranslatedTexts();
     void writeinifile();
     void inittableWidget();
     void checksavepwdname(QString flag);

@@ -7,6 +7,8 @@ packages=(cmake g++ make qtbase5-dev qttools5-dev-tools xvfb xauth procps)
 packages+=(fonts-wqy-microhei)
 # CMake's lupdate/lrelease rules for the translations.
 packages+=(qttools5-dev)
+# The install test validates the desktop entry with desktop-file-validate.
+packages+=(desktop-file-utils)
 if [ "${1:-}" = "--list" ]; then
     echo "${packages[@]}"
     exit 0
