@@ -133,7 +133,7 @@ shoot_language() {
     step "Screenshots in $code (LANG=$locale)"
     local data=$work/data-$code
     write_profiles "$data"
-    (cd "$build/stage" && LANG=$locale LC_ALL='' LC_MESSAGES='' LANGUAGE='' XDG_DATA_HOME=$data \
+    (cd "$build/stage" && LANG=$locale LC_ALL='' LC_NUMERIC='' LC_MESSAGES='' LANGUAGE='' XDG_DATA_HOME=$data \
         VELMAR_STANDIN_STEP_MS=4000 VELMAR_STANDIN_RECORD="$work/sessions.log" \
         exec ./vuzedu.app/Contents/MacOS/vuzedu) >"$work/client-$code.log" 2>&1 &
     client=$!
