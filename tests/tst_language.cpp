@@ -203,7 +203,7 @@ void TestLanguage::chineseLabelsRender()
         QVERIFY2(hasChinese(text), name);
         QVERIFY2(rendersFully(text, widget->font()), name);
     }
-    QVERIFY(rendersFully(w.windowTitle(), QApplication::font("QMdiSubWindowTitleBar")));
+    QVERIFY(rendersFully(w.windowTitle(), w.font()));
 }
 
 void TestLanguage::englishForEveryLanguageButChinese_data()
