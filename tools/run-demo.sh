@@ -18,31 +18,8 @@ shared="$XDG_DATA_HOME/velmar/Shared"
 mkdir -p "$shared"
 chmod 700 "$shared"
 if [ ! -f "$shared/Serverset.conf" ]; then
-    # Password "Demo#2026", stored in Base64 as the client stores it.
-    cat > "$shared/Serverset.conf" <<'INI'
-[Server0]
-Server=127.0.0.1
-Port=18080
-UserName=demo
-UserPassword=RGVtbyMyMDI2
-Domain=VELMAR
-Resolution=1024x768
-depth=24
-savenamepwd=yes
-
-[Server1]
-Server=127.0.0.1
-Port=18081
-UserName=demo
-UserPassword=RGVtbyMyMDI2
-Domain=
-Resolution=1366x768
-depth=24
-savenamepwd=yes
-
-[ServerCount]
-Count=2
-INI
+    # The demo's two profiles; password "Demo#2026", stored in Base64 as the client stores it.
+    cp "$here/tools/demo-profiles.conf" "$shared/Serverset.conf"
     chmod 600 "$shared/Serverset.conf"
 fi
 

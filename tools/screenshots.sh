@@ -59,35 +59,12 @@ for port in 18080 18081; do
     for _ in $(seq 50); do (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break; sleep 0.1; done
 done
 
-# The demo's two profiles, user demo, password Demo#2026 (kept in Base64, as the client keeps it).
+# The demo's two profiles (tools/demo-profiles.conf), in a fresh shared folder.
 write_profiles() {
     local shared=$1/velmar/Shared
     mkdir -p "$shared"
     chmod 700 "$shared"
-    cat >"$shared/Serverset.conf" <<'INI'
-[Server0]
-Server=127.0.0.1
-Port=18080
-UserName=demo
-UserPassword=RGVtbyMyMDI2
-Domain=VELMAR
-Resolution=1024x768
-depth=24
-savenamepwd=yes
-
-[Server1]
-Server=127.0.0.1
-Port=18081
-UserName=demo
-UserPassword=RGVtbyMyMDI2
-Domain=
-Resolution=1366x768
-depth=24
-savenamepwd=yes
-
-[ServerCount]
-Count=2
-INI
+    cp "$here/tools/demo-profiles.conf" "$shared/Serverset.conf"
     chmod 600 "$shared/Serverset.conf"
 }
 
