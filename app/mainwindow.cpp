@@ -48,6 +48,7 @@ MainWindow::MainWindow(QWidget *parent)
     initflagvalue();
     myinitinterface();
     connectLoginForm();
+    fitTranslatedTexts();
     inittableWidget();
     startOnLastProfile();
     slotStartServer();

@@ -95,6 +95,7 @@ private:
 
     void initflagvalue();
     void myinitinterface();
+    void fitTranslatedTexts();
     void inittableWidget();
     void checksavepwdname(QString flag);
     void UpdatetableWidget();

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextLayout>
@@ -118,6 +119,27 @@ bool rendersFully(const QString &text, const QFont &font)
     return glyphs > 0;
 }
 
+// Widgets of one page whose text is cut off, that stick out of the page, or that cover another.
+QStringList crowded(const QWidget *page, const QList<QWidget *> &texts, const QList<QWidget *> &others)
+{
+    QStringList problems;
+    const QList<QWidget *> all = texts + others;
+    for (const QWidget *widget : texts) {
+        if (widget->sizeHint().width() > widget->width())
+            problems << widget->objectName() + QStringLiteral(" cut off");
+    }
+    for (int i = 0; i < all.size(); ++i) {
+        // A page that is not the current one has its final size only in its stack.
+        if (!page->parentWidget()->rect().contains(all.at(i)->geometry()))
+            problems << all.at(i)->objectName() + QStringLiteral(" outside the page");
+        for (int j = i + 1; j < all.size(); ++j) {
+            if (all.at(i)->geometry().intersects(all.at(j)->geometry()))
+                problems << all.at(i)->objectName() + QStringLiteral(" covers ") + all.at(j)->objectName();
+        }
+    }
+    return problems;
+}
+
 QLabel *labelOf(QWidget *dialog)
 {
     return dialog->findChild<QLabel *>(QStringLiteral("label"));
@@ -181,7 +203,7 @@ void TestLanguage::chineseLabelsRender()
         QVERIFY2(hasChinese(text), name);
         QVERIFY2(rendersFully(text, widget->font()), name);
     }
-    QVERIFY(rendersFully(w.windowTitle(), QApplication::font("QMdiSubWindowTitleBar")));
+    QVERIFY(rendersFully(w.windowTitle(), w.font()));
 }
 
 void TestLanguage::englishForEveryLanguageButChinese_data()
@@ -236,6 +258,9 @@ void TestLanguage::everyTextHasAnEnglishTranslation()
 
 void TestLanguage::mainWindowInEnglish()
 {
+    const QFont font = QApplication::font();
+    const auto restoreFont = qScopeGuard([font] { QApplication::setFont(font); });
+    QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
     installEnglish();
     writeProfiles(
         {{QStringLiteral("127.0.0.1"), QStringLiteral("18080"), QStringLiteral("demo"), QStringLiteral("pw"),
@@ -252,6 +277,26 @@ void TestLanguage::mainWindowInEnglish()
     for (const char *name : powerButtonNames)
         captions << w.findChild<QToolButton *>(QLatin1String(name))->text();
     QCOMPARE(captions, QStringList({"Power on", "Shut down", "Restart", "Force off", "Force restart"}));
+    // The form is laid out for the Chinese words; with a desktop's usual font the English ones
+    // still fit, and nothing covers anything else.
+    w.show();
+    const auto find = [&w](const char *name) { return w.findChild<QWidget *>(QLatin1String(name)); };
+    const auto named = [&find](std::initializer_list<const char *> names) {
+        QList<QWidget *> widgets;
+        for (const char *name : names)
+            widgets << find(name);
+        return widgets;
+    };
+    const QStringList loginProblems = crowded(find("tab"),
+        named({"label_12", "label", "label_2", "domainlabel", "checkBox", "checkBox_auto", "OK_Button"}),
+        named({"ServercomboBox", "set_Button", "LNameEdit", "LPasswdEdit", "domainEdit"}));
+    QVERIFY2(loginProblems.isEmpty(), qPrintable(loginProblems.join(QStringLiteral(", "))));
+    const QStringList listProblems = crowded(find("tab_2"),
+        named({"BackButton", "poweronButton", "poweroffButton", "restartButton", "hunguptoolButton",
+            "resumeButton"}),
+        named({"listWidget", "AppListlabel", "label_10"}));
+    QVERIFY2(listProblems.isEmpty(), qPrintable(listProblems.join(QStringLiteral(", "))));
+
     // The save box keeps its label when ticked and unticked; the tick says which.
     auto *save = w.findChild<QAbstractButton *>(QStringLiteral("checkBox"));
     save->click();

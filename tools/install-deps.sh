@@ -12,6 +12,8 @@ packages+=(fonts-wqy-microhei)
 packages+=(qttools5-dev)
 # The sanitized build and the fuzzers.
 packages+=(clang-14 libclang-rt-14-dev llvm-14)
+# The install test validates the desktop entry with desktop-file-validate.
+packages+=(desktop-file-utils)
 if [ "${1:-}" = "--list" ]; then
     echo "${packages[@]}"
     exit 0

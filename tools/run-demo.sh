@@ -49,30 +49,7 @@ chmod 700 "$shared"
 if [ ! -f "$shared/Serverset.conf" ]; then
     say "writing two demo profiles to $shared/Serverset.conf"
     # Password "Demo#2026", stored in Base64 as the client stores it.
-    cat > "$shared/Serverset.conf" <<'INI'
-[Server0]
-Server=127.0.0.1
-Port=18080
-UserName=demo
-UserPassword=RGVtbyMyMDI2
-Domain=VELMAR
-Resolution=1024x768
-depth=24
-savenamepwd=yes
-
-[Server1]
-Server=127.0.0.1
-Port=18081
-UserName=demo
-UserPassword=RGVtbyMyMDI2
-Domain=
-Resolution=1024x768
-depth=24
-savenamepwd=yes
-
-[ServerCount]
-Count=2
-INI
+    cp "$here/tools/demo-profiles.conf" "$shared/Serverset.conf"
     chmod 600 "$shared/Serverset.conf"
 fi
 
