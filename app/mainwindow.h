@@ -129,7 +129,6 @@ private:
     BrokerCall sendLoginRequest(const QString &urlText);
     void abortLoginRequests();
     void failLogin(const QString &cause);
-    static QString failureCause(const RequestFailure &failure);
     void startPowerOperation(PowerOperationKind kind);
     void handlePowerReply(PowerOperationKind kind, QNetworkReply *reply);
     void finishPowerSuccess(PowerOperationKind kind);

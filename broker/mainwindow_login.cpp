@@ -18,6 +18,32 @@
 
 #include <utility>
 
+// Why a request failed, in the words of the failed-connection message.
+static QString failureCause(const RequestFailure &failure)
+{
+    switch (failure.kind) {
+    case RequestFailure::None:
+        break;
+    case RequestFailure::Refused:
+        return MainWindow::tr("连接被拒绝");
+    case RequestFailure::HostNotFound:
+        return MainWindow::tr("找不到服务器");
+    case RequestFailure::TimedOut:
+        return MainWindow::tr("连接超时");
+    case RequestFailure::TooLarge:
+        return MainWindow::tr("应答过大");
+    case RequestFailure::Closed:
+        return MainWindow::tr("服务器没有应答就关闭了连接");
+    case RequestFailure::HttpStatus:
+        return MainWindow::tr("HTTP 错误 %1").arg(failure.httpStatus);
+    case RequestFailure::Secure:
+        return MainWindow::tr("安全连接失败");
+    case RequestFailure::Other:
+        return MainWindow::tr("网络错误：%1").arg(failure.detail);
+    }
+    return QString();
+}
+
 void MainWindow::on_OK_Button_clicked()
 {
     ui->OK_Button->setEnabled(false);
@@ -160,31 +186,6 @@ void MainWindow::abortLoginRequests()
     netManager = nullptr;
     appListReply = nullptr;
     appListManager = nullptr;
-}
-
-QString MainWindow::failureCause(const RequestFailure &failure)
-{
-    switch (failure.kind) {
-    case RequestFailure::None:
-        break;
-    case RequestFailure::Refused:
-        return tr("连接被拒绝");
-    case RequestFailure::HostNotFound:
-        return tr("找不到服务器");
-    case RequestFailure::TimedOut:
-        return tr("连接超时");
-    case RequestFailure::TooLarge:
-        return tr("应答过大");
-    case RequestFailure::Closed:
-        return tr("服务器没有应答就关闭了连接");
-    case RequestFailure::HttpStatus:
-        return tr("HTTP 错误 %1").arg(failure.httpStatus);
-    case RequestFailure::Secure:
-        return tr("安全连接失败");
-    case RequestFailure::Other:
-        return tr("网络错误：%1").arg(failure.detail);
-    }
-    return QString();
 }
 
 // A login that cannot go on: the failed-connection message, with the server as typed and the cause

@@ -9,10 +9,13 @@
 #include "broker/replyfile.h"
 #include "broker/requesturls.h"
 
+#include <QDeadlineTimer>
 #include <QMessageBox>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPointer>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTimer>
 
 static const char powerReplyFile[] = "powermanager.ini";
@@ -139,16 +142,41 @@ void MainWindow::handlePowerReply(PowerOperationKind kind, QNetworkReply *reply)
     }
 
     // The desktop needs time to change state; the window keeps answering meanwhile, with the wait
-    // box up and the power buttons disabled. A login started during the wait cancels it.
+    // box up, counting down, and the power buttons disabled. A login started during the wait
+    // cancels it.
+    const PowerOperation &operation = powerOperation(kind);
+    QString desktop = operatedId;
+    for (const pixinfo &record : qAsConst(pixList)) {
+        if (record.appId == operatedId && !record.name.isEmpty())
+            desktop = record.name;
+    }
     cancelPowerRefresh();
     powerWait = new QTimer(this);
     powerWait->setSingleShot(true);
-    connect(powerWait, &QTimer::timeout, this, [this, kind] {
+    connect(powerWait, &QTimer::timeout, this, [this, kind, desktop] {
         powerWait->deleteLater();
         powerWait = nullptr;
         finishPowerSuccess(kind);
+        statusBar()->showMessage(tr(powerOperation(kind).successText).arg(desktop), 15000);
     });
-    powerWait->start(powerWaitOverride() > 0 ? powerWaitOverride() : powerOperation(kind).waitMs);
+    const int waitMs = powerWaitOverride() > 0 ? powerWaitOverride() : operation.waitMs;
+    powerWait->start(waitMs);
+
+    // The box of this operation only: a later operation or login brings its own.
+    const QPointer<ShowTextDialog> box = waitDialog;
+    const QDeadlineTimer end(waitMs);
+    auto showTimeLeft = [this, kind, box, end] {
+        if (!box || box != waitDialog)
+            return;
+        const int secondsLeft = int((end.remainingTime() + 999) / 1000);
+        box->settexttolabel(tr(powerOperation(kind).waitFirst) + QLatin1Char('\n')
+            + tr(powerOperation(kind).waitSecond) + QLatin1Char(' ')
+            + tr("还剩 %n 秒", nullptr, secondsLeft));
+    };
+    showTimeLeft();
+    auto *tick = new QTimer(powerWait);
+    connect(tick, &QTimer::timeout, this, showTimeLeft);
+    tick->start(1000);
 }
 
 void MainWindow::finishPowerSuccess(PowerOperationKind kind)

@@ -33,6 +33,7 @@ struct PowerOperation
     int waitMs; // time the desktop needs after a success
     PowerButtons afterSuccess;
     const char *failureText;
+    const char *successText; // for the status bar; %1 is the desktop
 };
 
 enum class PowerOperationKind { PowerOn, PowerOff, Restart, HangUp, Resume };

@@ -9,7 +9,9 @@
 
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QScopeGuard>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QtTest>
@@ -99,6 +101,7 @@ private slots:
     void recordsSharingSelectedId();
     void laterLoginAfterPower();
     void windowAnswersDuringWait();
+    void waitCountsDown();
     void loginDuringWaitCancelsRefresh();
 };
 
@@ -110,27 +113,33 @@ void TestPower::operationSucceeds_data()
     QTest::addColumn<QString>("waitText");
     QTest::addColumn<QString>("buttonsAfter");
     QTest::addColumn<QString>("statusAfter");
+    QTest::addColumn<QString>("statusBar");
 
     QTest::newRow("poweron") << "poweronButton" << 2 << "&SvrId=SRV-A&DesktopId=1001&Operation=2"
                              << "power on \nplease waitting..."
                              << "DEEEE"
-                             << "2";
+                             << "2"
+                             << "桌面 办公桌面 已开机";
     QTest::newRow("poweroff") << "poweroffButton" << 3 << "&SvrId=SRV-B&DesktopId=1002&Operation=1"
                               << "关机\n请等待..."
                               << "EDDDD"
-                              << "1";
+                              << "1"
+                              << "桌面 设计工作站 已关机";
     QTest::newRow("restart") << "restartButton" << 3 << "&SvrId=SRV-B&DesktopId=1002&Operation=3"
                              << "重新启动 \n请稍等..."
                              << "DEEEE"
-                             << "3";
+                             << "3"
+                             << "桌面 设计工作站 已重新启动";
     QTest::newRow("hungup") << "hunguptoolButton" << 4 << "&SvrId=SRV-C&DesktopId=1003&Operation=4"
                             << "挂了 \n请等待..."
                             << "DDDDE"
-                            << "4";
+                            << "4"
+                            << "桌面 测试桌面 已强制关机";
     QTest::newRow("resume") << "resumeButton" << 3 << "&SvrId=SRV-B&DesktopId=1002&Operation=5"
                             << "简介 \n请等待..."
                             << "DEEEE"
-                            << "5";
+                            << "5"
+                            << "桌面 设计工作站 已强制重新启动";
 }
 
 void TestPower::operationSucceeds()
@@ -141,6 +150,7 @@ void TestPower::operationSucceeds()
     QFETCH(QString, waitText);
     QFETCH(QString, buttonsAfter);
     QFETCH(QString, statusAfter);
+    QFETCH(QString, statusBar);
 
     const auto restoreWait = shortenPowerWait(50);
     PowerFixture f;
@@ -181,6 +191,7 @@ void TestPower::operationSucceeds()
     }
     QCOMPARE(records.at(row).appId, operated);
     QCOMPARE(records.at(row).powerState, statusAfter);
+    QCOMPARE(w.statusBar()->currentMessage(), statusBar);
     f.clickRow(4);
     QCOMPARE(Inspector::selectedId(w), records.at(4).appId);
 }
@@ -402,6 +413,43 @@ void TestPower::windowAnswersDuringWait()
     QVERIFY(Inspector::waitDialog(w) && Inspector::waitDialog(w)->isVisible());
     QCOMPARE(f.list()->count(), 5);
     QCOMPARE(f.sim.requests().size(), 3);
+    QCOMPARE(answerer.boxes.size(), 0);
+}
+
+// The wait after a success shows the seconds left, and its end says so in the status bar.
+void TestPower::waitCountsDown()
+{
+    const auto restoreWait = shortenPowerWait(4000);
+    PowerFixture f;
+    MainWindow &w = *f.window;
+    QVERIFY(f.login());
+    f.clickRow(3);
+    MessageBoxAnswerer answerer;
+    QTest::mouseClick(f.button(QStringLiteral("restartButton")), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(Inspector::waitingForRefresh(w), 10000);
+
+    // Every text the box shows until it goes.
+    const QPointer<QLabel> label = Inspector::waitDialog(w)->findChild<QLabel *>(QStringLiteral("label"));
+    QStringList shown;
+    QElapsedTimer clock;
+    clock.start();
+    while (label && clock.elapsed() < 20000) {
+        if (shown.isEmpty() || shown.last() != label->text())
+            shown << label->text();
+        QTest::qWait(20);
+    }
+    QVERIFY(!label);
+    QVERIFY2(shown.size() >= 2, qPrintable(shown.join(QLatin1Char('|'))));
+    int previous = 5;
+    for (const QString &text : qAsConst(shown)) {
+        const QString prefix = QStringLiteral("重新启动 \n请稍等... 还剩 ");
+        QVERIFY2(text.startsWith(prefix) && text.endsWith(QStringLiteral(" 秒")), qPrintable(text));
+        const int left = text.mid(prefix.size()).chopped(2).toInt();
+        QVERIFY2(left >= 1 && left < previous, qPrintable(shown.join(QLatin1Char('|'))));
+        previous = left;
+    }
+    QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("桌面 设计工作站 已重新启动"));
+    QTRY_COMPARE_WITH_TIMEOUT(f.sim.requests().size(), 4, 10000);
     QCOMPARE(answerer.boxes.size(), 0);
 }
 
