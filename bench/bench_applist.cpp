@@ -418,7 +418,7 @@ int main(int argc, char **argv)
                 "|---|---|---|---|\n");
     for (const int entries : {100, 1000, 5000, 20000}) {
         const QByteArray body = listReply(entries);
-        const int runs = entries >= 20000 ? 3 : 5;
+        const int runs = entries >= 20000 ? 5 : 7;
         std::vector<double> clientMs, floorMs;
         for (int run = 0; run < runs; ++run) {
             emptyFolders(env);

@@ -97,10 +97,11 @@ void MainWindow::addRowSlice(int generation)
         return;
     QElapsedTimer slice;
     slice.start();
-    const QVector<AppListRow> &rows = pendingRows.rows;
+    QVector<AppListRow> &rows = pendingRows.rows;
     while (pendingRow < rows.size()) {
-        const AppListRow &row = rows.at(pendingRow++);
-        addRow(row.record, row.icon.isNull() ? QIcon() : QIcon(QPixmap::fromImage(row.icon)));
+        AppListRow &row = rows[pendingRow++];
+        // The pixmap takes the image over: no second copy of every icon while the list fills.
+        addRow(row.record, row.icon.isNull() ? QIcon() : QIcon(QPixmap::fromImage(std::move(row.icon))));
         if (slice.elapsed() >= rowSliceMs && pendingRow < rows.size()) {
             QTimer::singleShot(0, this, [this, generation] { addRowSlice(generation); });
             return;

@@ -25,7 +25,8 @@ static bool sameContent(int fd, const QByteArray &data)
     return existing == data;
 }
 
-static bool writeAll(int fd, const QByteArray &data)
+// previousSize: the file's size before; only a longer file needs cutting after the write.
+static bool writeAll(int fd, const QByteArray &data, off_t previousSize)
 {
     qint64 done = 0;
     while (done < data.size()) {
@@ -36,7 +37,7 @@ static bool writeAll(int fd, const QByteArray &data)
             return false;
         done += put;
     }
-    return ::ftruncate(fd, off_t(data.size())) == 0;
+    return previousSize <= off_t(data.size()) || ::ftruncate(fd, off_t(data.size())) == 0;
 }
 
 CacheFileResult writeCacheFile(const QString &path, const QByteArray &data)
@@ -73,7 +74,7 @@ CacheFileResult writeCacheFile(const QString &path, const QByteArray &data)
             ::fchmod(fd, S_IRUSR | S_IWUSR);
         CacheFileResult result = CacheFileResult::Unchanged;
         if (info.st_size != off_t(data.size()) || !sameContent(fd, data))
-            result = writeAll(fd, data) ? CacheFileResult::Written : CacheFileResult::Failed;
+            result = writeAll(fd, data, info.st_size) ? CacheFileResult::Written : CacheFileResult::Failed;
         if (result == CacheFileResult::Failed)
             qCWarning(lcPlatform) << "cannot write" << path << ":"
                                   << QString::fromLocal8Bit(std::strerror(errno));

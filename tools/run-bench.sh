@@ -24,6 +24,12 @@ run() {
     fi
 }
 export QT_QPA_PLATFORM=offscreen
+# The benchmarks' shared folders live in a temporary folder: in memory where the machine has one,
+# so that the disk's own timing (inode allocation after the last run's files were removed) does not
+# drown what client and floor do. BENCH_TMPDIR chooses another place, a disk folder for example.
+tmp=${BENCH_TMPDIR:-}
+if [ -z "$tmp" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then tmp=/dev/shm; fi
+if [ -n "$tmp" ]; then export TMPDIR=$tmp; echo "temporary folders in $TMPDIR"; fi
 for name in "${names[@]}"; do
     echo "== $name"
     run "$build/bench/$name"
