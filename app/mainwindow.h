@@ -8,6 +8,7 @@
 #include "profiles/serverinfo.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QMainWindow>
 #include <QModelIndex>
@@ -29,6 +30,7 @@ class ShowTextDialog;
 class TestThread;
 class WinsowDialog;
 struct LaunchTicket;
+struct SessionValues;
 
 namespace Ui {
 class MainWindow;
@@ -137,9 +139,13 @@ private:
     void setPowerButtonsVisible(bool visible);
     void openFolder(const AppFolder &folder);
     void launchRecord(const pixinfo &record);
-    void startSession(const LaunchTicket &ticket, const QString &type, const QString &target);
+    void refuseLaunch(const QString &text);
+    void startSession(const LaunchTicket &ticket, const SessionValues &values, const QString &type,
+        const QString &target, const QString &name);
     void readChannelMessage(const QString &message);
-    void acceptLocalConnection(QTcpServer *server, QTcpSocket **socket, void (MainWindow::*reader)());
+    void acceptLocalConnection(
+        const QList<QTcpServer *> &servers, QTcpSocket **socket, void (MainWindow::*reader)());
+    void endLaunchProgress();
 
     Ui::MainWindow *ui = nullptr;
     QList<pixinfo> pixList;
@@ -189,6 +195,8 @@ private:
 
     QString launchReplyFile;
     TestThread *launchThread = nullptr;
+    QString logonResolution; // screen size of the profile the user logged in with
+    QHash<QString, QPointer<QNetworkReply>> launchReplies; // launch request of each entry
 
     AppListLoader appListLoader; // reads list replies off the GUI thread
     AppListRows pendingRows; // rows of a list reply not yet added
@@ -201,4 +209,8 @@ private:
     QTcpSocket *msgSocket2 = nullptr;
     WinsowDialog *floatWindow = nullptr;
     MessageDialog *progressDialog = nullptr;
+    QTcpServer *msgServerV6 = nullptr; // port 19999 on ::1, beside msgServer on 127.0.0.1
+    QTcpServer *msgServer2V6 = nullptr; // port 29999 on ::1
+    QString sessionFailure; // the reason the session of the latest launch reported
+    bool sessionStarted = false; // that session reached its application
 };

@@ -18,6 +18,10 @@ public:
     void setmessagelabel(QString text);
     void setprogressBarval(int value);
 
+    // Centres the box over window, then moves it as little as it takes to lie inside the
+    // available area of window's screen.
+    void placeOver(const QWidget *window);
+
 private:
     Ui::MessageDialog *ui;
 };

@@ -76,6 +76,7 @@ void MainWindow::on_OK_Button_clicked()
     password = ui->LPasswdEdit->text();
     serverPort = ui->PortlineEdit->text();
     domainInput = ui->domainEdit->text();
+    logonResolution = ui->rescomboBox->currentText();
     domain = domainInput;
     serverInput = ui->LServerEdit->text();
     serverUrl = brokerAddress(ui->LServerEdit->text());

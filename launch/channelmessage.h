@@ -14,9 +14,14 @@ enum class ChannelAction {
     AppStart, // "APPSTART": 100, hide the progress box
     Close, // "close": end the X11 processes, remove the floating window
     ShowIcon, // starts with "A+8B": show the floating window
+    SessionError, // "SESSIONERROR:" and a reason: the session failed, "close" follows
 };
 
 ChannelAction channelAction(const QString &message);
+
+// The reason of a "SESSIONERROR:" message, fit to be shown: control characters become blanks,
+// and a long text is cut.
+QString sessionErrorReason(const QString &message);
 
 // True for a message of the second port that is relayed whole to the first port's peer.
 bool isRelayMessage(const QString &message);

@@ -20,6 +20,53 @@ LaunchTicket readLaunchTicket(const QString &replyFilePath)
     return ticket;
 }
 
+static bool isControl(QChar c)
+{
+    const QChar::Category category = c.category();
+    return category == QChar::Other_Control || category == QChar::Other_Format
+        || category == QChar::Separator_Line || category == QChar::Separator_Paragraph;
+}
+
+static bool isPlainId(const QString &value)
+{
+    for (const QChar c : value) {
+        if (c.isSpace() || isControl(c) || c == QLatin1Char('"') || c == QLatin1Char('\''))
+            return false;
+    }
+    return true;
+}
+
+// A path may hold blanks (program folders do), but never where the remote shell would see a switch.
+static bool isPlainShellPath(const QString &path)
+{
+    for (int i = 0; i < path.size(); ++i) {
+        const QChar c = path.at(i);
+        if (isControl(c) || c == QLatin1Char('"'))
+            return false;
+        if (c.isSpace() && i + 2 < path.size() && path.at(i + 1) == QLatin1Char('/')
+            && path.at(i + 2).isLetter())
+            return false;
+    }
+    return true;
+}
+
+QString unsafeShellValue(const LaunchTicket &ticket, const QString &shell)
+{
+    const QPair<const char *, const QString *> ids[]
+        = {{"App_id", &ticket.appId}, {"ServerIPType", &ticket.serverIpType},
+            {"SessionTTL", &ticket.sessionTtl}, {"SessionID", &ticket.sessionId}};
+    for (const auto &id : ids) {
+        if (!isPlainId(*id.second))
+            return QLatin1String(id.first);
+    }
+    return isPlainShellPath(shell) ? QString() : QStringLiteral("VelShellPath");
+}
+
+bool isSafeUserName(const QString &user)
+{
+    return !user.startsWith(QLatin1Char('-'));
+}
+
 bool splitServerAddress(const QString &serverAddress, QString *host, int *port)
 {
     const QStringList pieces = serverAddress.split(QLatin1Char(':'));

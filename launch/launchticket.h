@@ -24,6 +24,16 @@ struct LaunchTicket
 
 LaunchTicket readLaunchTicket(const QString &replyFilePath);
 
+// The remote shell reads its argument as blank-separated switches, so the values that enter it
+// must not add switches of their own. The name of the first value that could (one of the ids
+// App_id, ServerIPType, SessionTTL and SessionID holding a blank, a quote or a control character,
+// or a shell path holding a control character, a double quote, or a blank followed by "/" and a
+// letter), or an empty text when all are safe.
+QString unsafeShellValue(const LaunchTicket &ticket, const QString &shell);
+
+// False for a user name that a program reading its options getopt-style would take for options.
+bool isSafeUserName(const QString &user);
+
 // The target of a ticket: host and port of "host:port". False for an address without ":" or with
 // an empty host. A port that is not a number becomes 0.
 bool splitServerAddress(const QString &serverAddress, QString *host, int *port);
@@ -41,6 +51,13 @@ struct DesktopLogin
     QString user; // decoded ticket values
     QString password;
     QString domain;
+};
+
+// The decoded values of a ticket that go to the session program.
+struct SessionValues
+{
+    DesktopLogin login;
+    QString shell; // remote shell program (application brokers)
 };
 
 // rdesktop2 of a desktop broker: -u -f USER -p PASSWORD -d DOMAIN [-y SESSION] TARGET.

@@ -21,8 +21,12 @@ void TestThread::setArguments(const QStringList &list)
 
 void TestThread::run()
 {
-    if (!QProcess::startDetached(program, arguments)) {
+    qint64 pid = 0;
+    if (!QProcess::startDetached(program, arguments, QString(), &pid)) {
         qCWarning(lcLaunch) << "cannot start" << program;
         emit startFailed(program);
+        return;
     }
+    qCDebug(lcLaunch) << "started" << program << "as process" << pid;
+    emit programStarted();
 }

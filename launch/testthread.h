@@ -18,6 +18,8 @@ public:
     void setArguments(const QStringList &arguments);
 
 signals:
+    // The program runs.
+    void programStarted();
     // The program could not be started.
     void startFailed(const QString &program);
 

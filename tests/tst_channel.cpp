@@ -7,21 +7,29 @@
 #include "app/mainwindow.h"
 #include "app/messagedialog.h"
 #include "launch/winsowdialog.h"
+#include "platform/processreaper.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QNetworkInterface>
+#include <QPointer>
 #include <QProcess>
 #include <QProgressBar>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QtEndian>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
+
+#include <unistd.h>
 
 namespace {
 
@@ -43,9 +51,9 @@ public:
 };
 
 // Connects a peer and waits until the window holds exactly this connection on that port.
-bool attach(MainWindow &w, Peer &peer, quint16 port)
+bool attach(MainWindow &w, Peer &peer, quint16 port, const QHostAddress &address = QHostAddress::LocalHost)
 {
-    peer.socket.connectToHost(QHostAddress::LocalHost, port);
+    peer.socket.connectToHost(address, port);
     if (!peer.socket.waitForConnected(waitMs))
         return false;
     const quint16 localPort = peer.socket.localPort();
@@ -60,10 +68,11 @@ bool attach(MainWindow &w, Peer &peer, quint16 port)
 // Sends one message on a connection of its own and closes it. The window reads a connection's
 // bytes before it notices the close, so once it has released the connection the message has been
 // handled, whether it had an effect or not.
-void deliver(MainWindow &w, quint16 port, const QByteArray &message)
+void deliver(MainWindow &w, quint16 port, const QByteArray &message,
+    const QHostAddress &address = QHostAddress::LocalHost)
 {
     Peer peer;
-    QVERIFY2(attach(w, peer, port), qPrintable(peer.socket.errorString()));
+    QVERIFY2(attach(w, peer, port, address), qPrintable(peer.socket.errorString()));
     peer.socket.write(message);
     QVERIFY(peer.socket.waitForBytesWritten(waitMs));
     peer.socket.disconnectFromHost();
@@ -81,6 +90,49 @@ QString progressLabel(MessageDialog *dialog)
 }
 
 enum class Gesture { LeftClick, DoubleClick, RightClick };
+
+// The listening TCP sockets of this network namespace on a port, as the kernel reports them
+// (Linux), by address.
+QStringList listeningAddresses(quint16 port)
+{
+    QStringList addresses;
+    for (const char *table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+        QFile file(QString::fromLatin1(table));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        for (const QByteArray &line : lines.mid(1)) {
+            // sl local_address rem_address st ...; an address is hex words in host byte order.
+            const QList<QByteArray> fields = line.simplified().split(' ');
+            if (fields.size() < 4 || fields.at(3) != "0A")
+                continue;
+            const QList<QByteArray> local = fields.at(1).split(':');
+            if (local.size() != 2 || local.at(1).toUInt(nullptr, 16) != port)
+                continue;
+            QByteArray bytes = QByteArray::fromHex(local.at(0));
+            for (int word = 0; word + 4 <= bytes.size(); word += 4)
+                std::reverse(bytes.begin() + word, bytes.begin() + word + 4);
+            QHostAddress address;
+            if (bytes.size() == 4)
+                address.setAddress(qFromBigEndian<quint32>(bytes.constData()));
+            else if (bytes.size() == 16)
+                address.setAddress(reinterpret_cast<const quint8 *>(bytes.constData()));
+            addresses << address.toString();
+        }
+    }
+    addresses.sort();
+    return addresses;
+}
+
+// A copy of a program: /proc reports the file a process runs with links resolved, so a link would
+// not do.
+bool copyProgram(const QString &from, const QString &to)
+{
+    return QDir().mkpath(QFileInfo(to).absolutePath()) && QFile::copy(from, to)
+        && QFile::setPermissions(to,
+            QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+                | QFile::ReadOther | QFile::ExeOther);
+}
 
 } // namespace
 
@@ -103,7 +155,13 @@ private slots:
     void trayIconAfterSingleClickOnly();
     void relaysRunApp_data();
     void relaysRunApp();
+    void sessionEnd_data();
+    void sessionEnd();
+    void progressBoxFitsOverWindow();
+    void bundleOfExecutable_data();
+    void bundleOfExecutable();
     void closeEndsX11ProcessesOnly();
+    void listensOnLoopbackOnly();
     void refusesNonLoopbackConnection();
 
 private:
@@ -147,7 +205,6 @@ void TestChannel::progressFollowsMessages_data()
     QTest::newRow("capitals") << QByteArrayList {"LOGON"} << 0 << untouched << false;
     QTest::newRow("word inside a text") << QByteArrayList {"xlogon"} << 0 << untouched << false;
     QTest::newRow("two words in one read") << QByteArrayList {"logonstartshell"} << 0 << untouched << false;
-    QTest::newRow("close leaves the box") << QByteArrayList {"logon", "close"} << 30 << shellLabel << true;
 }
 
 void TestChannel::progressFollowsMessages()
@@ -292,19 +349,144 @@ void TestChannel::relaysRunApp()
     QCOMPARE(progressValue(Inspector::progressDialog(*window)), 0);
 }
 
+void TestChannel::sessionEnd_data()
+{
+    QTest::addColumn<QByteArrayList>("messages");
+    QTest::addColumn<QStringList>("warnings");
+
+    const QByteArrayList started {"logon", "startshell", "SHELLOK", "APPSTART", "A+8B"};
+    QTest::newRow("normal end") << started + QByteArrayList {"close"} << QStringList();
+    QTest::newRow("failure with its reason")
+        << QByteArrayList {"logon", "SESSIONERROR:nothing listens on 10.0.0.5:3389", "close"}
+        << QStringList {"远程应用未能启动：nothing listens on 10.0.0.5:3389"};
+    QTest::newRow("failure before logon, UTF-8 reason") << QByteArrayList {"SESSIONERROR:证书已更改", "close"}
+                                                        << QStringList {"远程应用未能启动：证书已更改"};
+    QTest::newRow("reason without control characters or markup")
+        << QByteArrayList {"logon", "SESSIONERROR:<b>bad</b>\r\nline\x01\x7f end", "close"}
+        << QStringList {"远程应用未能启动：<b>bad</b> line end"};
+    QTest::newRow("long reason cut") << QByteArrayList {"SESSIONERROR:" + QByteArray(500, 'x'), "close"}
+                                     << QStringList {"远程应用未能启动：" + QString(200, QLatin1Char('x'))};
+    QTest::newRow("ended before its application, no reason")
+        << QByteArrayList {"logon", "startshell", "close"} << QStringList {"远程应用未能启动。"};
+    QTest::newRow("reason after the application started")
+        << started + QByteArrayList {"SESSIONERROR:late", "close"} << QStringList();
+    QTest::newRow("unknown texts ignored")
+        << started + QByteArrayList {"sessionerror:x", "SESSIONERRORx", "closed", "close"} << QStringList();
+}
+
+// "close" ends the progress box; a session that never reached its application says why.
+void TestChannel::sessionEnd()
+{
+    QFETCH(QByteArrayList, messages);
+    QFETCH(QStringList, warnings);
+
+    MessageBoxAnswerer answerer;
+    Inspector::beginLaunch(*window);
+    QPointer<MessageDialog> dialog = Inspector::progressDialog(*window);
+    for (const QByteArray &message : qAsConst(messages))
+        deliver(*window, statusPort, message);
+
+    QVERIFY(!Inspector::progressDialog(*window));
+    QTRY_VERIFY_WITH_TIMEOUT(dialog.isNull() || !dialog->isVisible(), waitMs);
+    QVERIFY(!Inspector::floatWindow(*window));
+    if (!warnings.isEmpty())
+        QTRY_COMPARE_WITH_TIMEOUT(answerer.texts(), warnings, waitMs);
+    // Whatever comes after the end stays quiet.
+    deliver(*window, statusPort, "close");
+    QTest::qWait(100);
+    QCOMPARE(answerer.texts(), warnings);
+    for (const MessageBoxAnswerer::Box &box : qAsConst(answerer.boxes))
+        QCOMPARE(box.title, QStringLiteral("warning"));
+}
+
+// The box lies inside the screen and over the main window, and its bar leaves its texts alone.
+void TestChannel::progressBoxFitsOverWindow()
+{
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    Inspector::beginLaunch(*window);
+    MessageDialog *dialog = Inspector::progressDialog(*window);
+    deliver(*window, statusPort, "logon");
+    deliver(*window, statusPort, "startshell");
+    QVERIFY(dialog->isVisible());
+
+    const QRect box = dialog->frameGeometry();
+    QVERIFY2(window->screen()->availableGeometry().contains(box),
+        qPrintable(
+            QStringLiteral("%1,%2 %3x%4").arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height())));
+    QVERIFY(window->frameGeometry().intersects(box));
+    QVERIFY(box.width() <= window->frameGeometry().width());
+
+    auto *bar = dialog->findChild<QProgressBar *>(QStringLiteral("progressBar"));
+    auto *label = dialog->findChild<QLabel *>(QStringLiteral("label"));
+    auto *percent = dialog->findChild<QLabel *>(QStringLiteral("percentLabel"));
+    QVERIFY(!bar->isTextVisible());
+    QCOMPARE(percent->text(), QStringLiteral("50%"));
+    QVERIFY(!bar->geometry().intersects(label->geometry()));
+    QVERIFY(!bar->geometry().intersects(percent->geometry()));
+    QVERIFY(label->height() >= label->sizeHint().height());
+}
+
+void TestChannel::bundleOfExecutable_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("inside");
+
+    QTest::newRow("bundle program") << "/Applications/Utilities/X11.app/Contents/MacOS/X11" << true;
+    QTest::newRow("directly inside") << "/opt/X11.app/X11" << true;
+    QTest::newRow("the folder's name as file name") << "/opt/X11.app" << false;
+    QTest::newRow("name inside a file name") << "/home/a/notes-about-X11.app.txt" << false;
+    QTest::newRow("longer folder name") << "/opt/MyX11.app/Contents/MacOS/X11" << false;
+    QTest::newRow("other case") << "/opt/x11.app/Contents/MacOS/X11" << false;
+    QTest::newRow("empty") << "" << false;
+}
+
+void TestChannel::bundleOfExecutable()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, inside);
+    QCOMPARE(liesInBundle(path, QStringLiteral("X11.app")), inside);
+}
+
+// "close" ends the programs that run from inside an X11.app folder, by what they run, not by what
+// their command line says, and only the user's own.
 void TestChannel::closeEndsX11ProcessesOnly()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("X11.app")));
-    const QString x11Program = dir.filePath(QStringLiteral("X11.app/sleep"));
-    QVERIFY(QFile::link(QStringLiteral("/bin/sleep"), x11Program));
+    // Readable by everyone, so that another user can run the program too.
+    QVERIFY(QFile::setPermissions(dir.path(),
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+            | QFile::ReadOther | QFile::ExeOther));
+    const QString x11Program = dir.filePath(QStringLiteral("X11.app/Contents/MacOS/X11"));
+    QVERIFY(copyProgram(QStandardPaths::findExecutable(QStringLiteral("sleep")), x11Program));
+    for (const char *folder : {"X11.app", "X11.app/Contents", "X11.app/Contents/MacOS"})
+        QVERIFY(QFile::setPermissions(dir.filePath(QLatin1String(folder)), QFile::permissions(dir.path())));
+
     QProcess x11;
+    QProcess argvDecoy; // says it is an X11.app program
+    QProcess argumentDecoy; // names X11.app in an argument
     QProcess bystander;
+    QProcess otherUser; // runs the X11.app program as another user
     x11.start(x11Program, {QStringLiteral("600")});
+    argvDecoy.start(QStringLiteral("/bin/bash"), {"-c", "exec -a /x/X11.app/X11 sleep 600"});
+    argumentDecoy.start(QStringLiteral("/bin/sh"), {"-c", "sleep 600; :", "sh", "notes-about-X11.app.txt"});
     bystander.start(QStringLiteral("/bin/sleep"), {QStringLiteral("600")});
+    const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+    const bool canSwitchUser = ::geteuid() == 0 && !setpriv.isEmpty();
+    if (canSwitchUser) {
+        otherUser.start(
+            setpriv, {"--reuid=65534", "--regid=65534", "--clear-groups", x11Program, QStringLiteral("600")});
+    }
+    QList<QProcess *> survivors {&argvDecoy, &argumentDecoy, &bystander};
+    if (canSwitchUser)
+        survivors << &otherUser;
     QVERIFY(x11.waitForStarted(waitMs));
-    QVERIFY(bystander.waitForStarted(waitMs));
+    for (QProcess *process : qAsConst(survivors))
+        QVERIFY(process->waitForStarted(waitMs));
+    // The decoys have become what they pretend (bash has run exec), and the other user's program
+    // runs the copy.
+    QTest::qWait(200);
 
     deliver(*window, statusPort, "A+8B");
     QPointer<WinsowDialog> floating = Inspector::floatWindow(*window);
@@ -315,13 +497,37 @@ void TestChannel::closeEndsX11ProcessesOnly()
     QVERIFY(floating.isNull());
     QTRY_COMPARE_WITH_TIMEOUT(x11.state(), QProcess::NotRunning, waitMs);
     QCOMPARE(x11.exitStatus(), QProcess::CrashExit);
-    QCOMPARE(bystander.state(), QProcess::Running);
+    QTest::qWait(200);
+    for (QProcess *process : qAsConst(survivors)) {
+        QVERIFY2(process->state() == QProcess::Running, qPrintable(process->arguments().join(' ')));
+        process->kill();
+        process->waitForFinished(waitMs);
+    }
 
     // The client goes on: the next session's window comes up again.
     deliver(*window, statusPort, "A+8B");
     QVERIFY(Inspector::floatWindow(*window));
-    bystander.kill();
-    bystander.waitForFinished(waitMs);
+    if (!canSwitchUser)
+        QSKIP("not root, or no setpriv: another user's process could not be made");
+}
+
+// Each port has a listener on 127.0.0.1 and one on ::1, and none on any other address.
+void TestChannel::listensOnLoopbackOnly()
+{
+    if (!QFileInfo::exists(QStringLiteral("/proc/net/tcp")))
+        QSKIP("the kernel's socket table is not readable here");
+    const QStringList loopbacks {QStringLiteral("127.0.0.1"), QStringLiteral("::1")};
+    QCOMPARE(listeningAddresses(statusPort), loopbacks);
+    QCOMPARE(listeningAddresses(relayPort), loopbacks);
+
+    // A session program that reaches "localhost" as ::1 is heard on both ports.
+    Inspector::beginLaunch(*window);
+    deliver(*window, statusPort, "logon", QHostAddress::LocalHostIPv6);
+    QCOMPARE(progressValue(Inspector::progressDialog(*window)), 30);
+    Peer session;
+    QVERIFY(attach(*window, session, statusPort, QHostAddress::LocalHostIPv6));
+    deliver(*window, relayPort, "RUNAPP six", QHostAddress::LocalHostIPv6);
+    QTRY_COMPARE_WITH_TIMEOUT(session.received, QByteArray("RUNAPP six"), waitMs);
 }
 
 void TestChannel::refusesNonLoopbackConnection()

@@ -25,6 +25,7 @@
 #include <QMutex>
 #include <QProgressBar>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTcpServer>
 #include <QToolButton>
 #include <QtTest>
@@ -54,6 +55,14 @@ QByteArray plainTicket(const QByteArray &serverIpType, const QByteArray &session
         + "\nLogin_user=ann\nLogin_password=Pw-1\nLogin_domain=CORP\nVelShellPath=C:\\Velmar\\velshell.exe\n"
           "ServerIPType="
         + serverIpType + "\n[Farm]\nSessionID=" + sessionId + "\nSessionTTL=3600\n";
+}
+
+// A ticket with the line "key=..." replaced by "key=value".
+QByteArray withValue(QByteArray ticket, const QByteArray &key, const QByteArray &value)
+{
+    const int start = ticket.indexOf("\n" + key + '=') + 1;
+    const int end = ticket.indexOf('\n', start);
+    return ticket.replace(start, end - start, key + '=' + value);
 }
 
 QStringList macFreeRdpArguments(
@@ -151,6 +160,7 @@ private slots:
     void unsafeAppIdRefused_data();
     void unsafeAppIdRefused();
     void outstandingLaunchesKeepTheirReplyFiles();
+    void repeatedActivationWhileOutstanding();
     void refusedNamesKeepRowsApart();
     void replyFileThatCannotBeWrittenIsNotRead();
 
@@ -197,11 +207,13 @@ void TestLaunch::cleanup()
 {
     // A MacFreeRDP started here ends when this window drops its channel; one that had not reached
     // the channel yet would report to the next test's window instead.
-    if (window && !startedWith(recordPath(), QStringLiteral("MacFreeRDP")).isEmpty())
-        QTRY_VERIFY_WITH_TIMEOUT(Inspector::sessionReported(*window), waitMs);
+    const bool quiet = !window || startedWith(recordPath(), QStringLiteral("MacFreeRDP")).isEmpty()
+        || QTest::qWaitFor([this] { return Inspector::sessionReported(*window); }, waitMs);
+    // Gone even when the wait failed, so that the next test can listen on the ports.
     window.reset();
     sim.reset();
     env.reset();
+    QVERIFY2(quiet, "the session started here never reported on the channel");
 }
 
 void TestLaunch::login(const QString &type, const QMap<QString, QByteArray> &scenario)
@@ -335,13 +347,20 @@ void TestLaunch::launchStartsClient()
     if (QTest::currentTestFailed())
         return;
     MessageBoxAnswerer answerer;
+    // The session keeps the screen size of the profile logged in with, whatever is chosen since.
+    window->findChild<QComboBox *>(QStringLiteral("ServercomboBox"))->setCurrentIndex(2);
     const QString appId
         = type == QLatin1String("Desktop") ? QStringLiteral("VM-1001") : QStringLiteral("APP1001");
-    doubleClickRow(rowOf(appId));
+    const int row = rowOf(appId);
+    const QString name = window->findChild<QListWidget *>(QStringLiteral("listWidget"))->item(row)->text();
+    doubleClickRow(row);
+    QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("正在启动：") + name);
 
     QTRY_COMPARE_WITH_TIMEOUT(launchRequests(*sim), QStringList {request}, waitMs);
     QTRY_COMPARE_WITH_TIMEOUT(
         startedWith(recordPath(), programFor(type)), QStringList {asText(arguments)}, waitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        window->statusBar()->currentMessage(), QStringLiteral("已启动：") + name, waitMs);
     QVERIFY(answerer.boxes.isEmpty());
 
     // The log shows the launch, but none of the login's or the ticket's secrets.
@@ -386,14 +405,21 @@ void TestLaunch::hostileTicketStaysInArguments()
 {
     QFETCH(QString, type);
 
+    const bool desktop = type == QLatin1String("Desktop");
     const QString canary = env->path(QStringLiteral("canary"));
     const QString run
         = QStringLiteral("$(touch ") + canary + QStringLiteral(") `touch ") + canary + QLatin1Char('`');
+    // Ids of the remote shell argument may hold no blank: there, a shell needs none to run a command.
+    const QString runUnbroken = QStringLiteral("$(touch${IFS}") + canary + QLatin1Char(')');
     const QString ticketUser = QStringLiteral("ann \"o'neil\" /drive:home,/");
     const QString ticketPassword = QStringLiteral("p; rm -rf ~; ") + run + QStringLiteral(" \"q\" & x");
     const QString domain = QStringLiteral("CORP /drive:x,/etc -y");
-    const QString shell = QStringLiteral("C:\\velshell.exe\" /drive:all,/ \"") + run;
-    const QString session = QStringLiteral("S 1; rm -rf ~ ") + run + QStringLiteral(" \"x\"");
+    const QString shell = desktop ? QStringLiteral("C:\\velshell.exe\" /drive:all,/ \"") + run
+                                  : QString(QStringLiteral("C:\\Program Files\\velshell.exe & ") + runUnbroken
+                                      + QStringLiteral(" `id`"));
+    const QString session = desktop
+        ? QString(QStringLiteral("S 1; rm -rf ~ ") + run + QStringLiteral(" \"x\""))
+        : QString(QStringLiteral("S-1;") + runUnbroken + QStringLiteral("&`id`"));
     // The session id is not scrambled: it stands in one pair of quotes, read literally inside them.
     const QByteArray ticket = "[result]\nresult=0\n[Application]\nApp_id=17\n[Server]\n"
                               "Server_address=localhost:3389\nLogin_user="
@@ -405,11 +431,10 @@ void TestLaunch::hostileTicketStaysInArguments()
     if (QTest::currentTestFailed())
         return;
     MessageBoxAnswerer answerer;
-    Inspector::activate(*window,
-        rowOf(type == QLatin1String("Desktop") ? QStringLiteral("VM-1001") : QStringLiteral("APP1001")));
+    Inspector::activate(*window, rowOf(desktop ? QStringLiteral("VM-1001") : QStringLiteral("APP1001")));
 
     QStringList expected;
-    if (type == QLatin1String("Desktop")) {
+    if (desktop) {
         expected
             = QStringList {"-u", "-f", ticketUser, "-p", ticketPassword, "-d", domain, "-y", session, target};
     } else {
@@ -446,6 +471,29 @@ void TestLaunch::badTicketStartsNothing_data()
         QTest::addRow("%s, unresolvable host", name)
             << type << plainTicket("2", "S-bad", "0", "no-such-host.invalid:3389")
             << QStringLiteral("no-such-host.invalid") << false;
+    }
+    // Values that would add switches to the remote shell argument, or options to rdesktop2.
+    const QByteArray ticket = plainTicket("2", "S-bad");
+    const struct
+    {
+        const char *name;
+        const char *type;
+        QByteArray key;
+        QByteArray value;
+    } unsafe[] = {
+        {"Application, App_id with a switch", "Application", "App_id", "17 /U:other"},
+        {"Application, ServerIPType with a switch", "Application", "ServerIPType", "1 /S:inj"},
+        {"Application, SessionID with a blank", "Application", "SessionID", "S-4711 /P:inj"},
+        {"Application, SessionTTL with a tab", "Application", "SessionTTL", "36\t00"},
+        {"Application, SessionID with an apostrophe", "Application", "SessionID", "S-'4711"},
+        {"Application, shell path with a switch", "Application", "VelShellPath",
+            "C:\\Program Files\\s.exe /U:other"},
+        {"Desktop, user name as options", "Desktop", "Login_user", "-x;$(id) a"},
+        {"Desktop, user name a lone dash", "Desktop", "Login_user", "-"},
+    };
+    for (const auto &row : unsafe) {
+        QTest::newRow(row.name) << QString::fromLatin1(row.type) << withValue(ticket, row.key, row.value)
+                                << refused << true;
     }
 }
 
@@ -534,6 +582,26 @@ void TestLaunch::outstandingLaunchesKeepTheirReplyFiles()
         QStringLiteral("S-1001"));
     QCOMPARE(readLaunchTicket(env->sharedFolder() + QStringLiteral("VM-1002.ini")).sessionId,
         QStringLiteral("S-1002"));
+    QVERIFY(answerer.boxes.isEmpty());
+}
+
+// A double click on an entry whose launch is still on its way starts nothing more; once its reply
+// has come, the entry launches again.
+void TestLaunch::repeatedActivationWhileOutstanding()
+{
+    login(QStringLiteral("Desktop"), {{QStringLiteral("ticket.ini"), plainTicket("2")}});
+    if (QTest::currentTestFailed())
+        return;
+    MessageBoxAnswerer answerer;
+    const int row = rowOf(QStringLiteral("VM-1001"));
+    Inspector::activate(*window, row);
+    Inspector::activate(*window, row);
+    QTRY_COMPARE_WITH_TIMEOUT(startedWith(recordPath(), QStringLiteral("rdesktop2")).size(), 1, waitMs);
+    QCOMPARE(launchRequests(*sim).size(), 1);
+
+    Inspector::activate(*window, row);
+    QTRY_COMPARE_WITH_TIMEOUT(startedWith(recordPath(), QStringLiteral("rdesktop2")).size(), 2, waitMs);
+    QCOMPARE(launchRequests(*sim).size(), 2);
     QVERIFY(answerer.boxes.isEmpty());
 }
 

@@ -52,6 +52,10 @@ private slots:
     void remoteShellArgumentText();
     void freeRdpArguments_data();
     void freeRdpArguments();
+    void shellValuesKeepSwitches_data();
+    void shellValuesKeepSwitches();
+    void userNameNotOptions_data();
+    void userNameNotOptions();
 };
 
 void TestTicket::readsTicket_data()
@@ -319,6 +323,103 @@ void TestTicket::freeRdpArguments()
         resolution, shellArgument, ticketWith(serverIpType), QStringLiteral("10.0.0.5:3389"));
     QCOMPARE(command.program, QStringLiteral("/opt/bin/MacFreeRDP.app/Contents/MacOS/MacFreeRDP"));
     QCOMPARE(command.arguments, expected);
+}
+
+void TestTicket::shellValuesKeepSwitches_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("unsafe"); // the field named as unsafe, or empty
+
+    const QString shell = QStringLiteral("VelShellPath");
+    QTest::newRow("plain ticket") << "SessionID"
+                                  << "S-4711"
+                                  << "";
+    QTest::newRow("id with punctuation") << "SessionID"
+                                         << "S-47/11:{a,b};$x"
+                                         << "";
+    QTest::newRow("empty id") << "SessionTTL"
+                              << ""
+                              << "";
+    QTest::newRow("App_id with a switch") << "App_id"
+                                          << "17 /U:x"
+                                          << "App_id";
+    QTest::newRow("ServerIPType with a switch") << "ServerIPType"
+                                                << "1 /S:inj"
+                                                << "ServerIPType";
+    QTest::newRow("SessionTTL with a blank") << "SessionTTL"
+                                             << "3600 "
+                                             << "SessionTTL";
+    QTest::newRow("SessionID with a tab") << "SessionID"
+                                          << "S\t1"
+                                          << "SessionID";
+    QTest::newRow("SessionID with a line feed") << "SessionID"
+                                                << "S\n/U:x"
+                                                << "SessionID";
+    QTest::newRow("SessionID with an ideographic blank")
+        << "SessionID" << QString::fromUtf8("S\u30001") << "SessionID";
+    QTest::newRow("SessionID with a double quote") << "SessionID"
+                                                   << "S\"1"
+                                                   << "SessionID";
+    QTest::newRow("SessionID with an apostrophe") << "SessionID"
+                                                  << "S'1"
+                                                  << "SessionID";
+    QTest::newRow("App_id with a NUL")
+        << "App_id" << QString(QStringLiteral("17")).append(QChar(0)) << "App_id";
+    QTest::newRow("shell path with blanks") << shell << "C:\\Program Files\\My Shell\\s.exe"
+                                            << "";
+    QTest::newRow("shell path with a slash after a letter") << shell << "C:/Program Files/s.exe"
+                                                            << "";
+    QTest::newRow("shell path, blank then slash then digit") << shell << "C:\\a /1"
+                                                             << "";
+    QTest::newRow("shell path with a switch") << shell << "C:\\s.exe /U:other" << shell;
+    QTest::newRow("shell path with a lower-case switch") << shell << "C:\\s.exe /n:1" << shell;
+    QTest::newRow("shell path with a quote") << shell << "C:\\s.exe\" x" << shell;
+    QTest::newRow("shell path with a line break") << shell << "C:\\s.exe\r\nx" << shell;
+    QTest::newRow("shell path ending in a blank and a slash") << shell << "C:\\s.exe /"
+                                                              << "";
+}
+
+// The values that build the remote shell argument never add a switch to it.
+void TestTicket::shellValuesKeepSwitches()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    QFETCH(QString, unsafe);
+
+    LaunchTicket ticket = ticketWith(QStringLiteral("2"));
+    QString shell = QStringLiteral("C:\\velshell.exe");
+    if (field == QLatin1String("App_id"))
+        ticket.appId = value;
+    else if (field == QLatin1String("ServerIPType"))
+        ticket.serverIpType = value;
+    else if (field == QLatin1String("SessionTTL"))
+        ticket.sessionTtl = value;
+    else if (field == QLatin1String("SessionID"))
+        ticket.sessionId = value;
+    else
+        shell = value;
+    QCOMPARE(unsafeShellValue(ticket, shell), unsafe);
+}
+
+void TestTicket::userNameNotOptions_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<bool>("safe");
+
+    QTest::newRow("plain") << "ann" << true;
+    QTest::newRow("dash inside") << "ann-marie" << true;
+    QTest::newRow("empty") << "" << true;
+    QTest::newRow("option and command") << "-x;$(id) a" << false;
+    QTest::newRow("lone dash") << "-" << false;
+    QTest::newRow("long option") << "--help" << false;
+}
+
+void TestTicket::userNameNotOptions()
+{
+    QFETCH(QString, user);
+    QFETCH(bool, safe);
+    QCOMPARE(isSafeUserName(user), safe);
 }
 
 QTEST_APPLESS_MAIN(TestTicket)
