@@ -330,6 +330,8 @@ void TestStandins::failureReasons_data()
         << hungUp << QStringLiteral("10.0.0.5:3389 refused the negotiation and closed the connection.");
     QTest::newRow("TLS refused") << ran(143, tlsWarning, false)
                                  << QStringLiteral("10.0.0.5:3389 refused the connection.");
+    QTest::newRow("taken over by another connection") << ran(5, tlsWarning,
+        true) << QStringLiteral("10.0.0.5:3389 ended the session: another connection took it over.");
     QTest::newRow("server gone during the session")
         << ran(131, transportRead, true) << QStringLiteral("The connection to 10.0.0.5:3389 was lost.");
     QTest::newRow("gave up before connecting")
