@@ -82,6 +82,7 @@ private slots:
     void failureReasons();
     void macFreeRdpTellsTheRealSession_data();
     void macFreeRdpTellsTheRealSession();
+    void rdesktop2TellsAFailure_data();
     void rdesktop2TellsAFailure();
 };
 
@@ -329,6 +330,8 @@ void TestStandins::failureReasons_data()
         << hungUp << QStringLiteral("10.0.0.5:3389 refused the negotiation and closed the connection.");
     QTest::newRow("TLS refused") << ran(143, tlsWarning, false)
                                  << QStringLiteral("10.0.0.5:3389 refused the connection.");
+    QTest::newRow("taken over by another connection") << ran(5, tlsWarning,
+        true) << QStringLiteral("10.0.0.5:3389 ended the session: another connection took it over.");
     QTest::newRow("server gone during the session")
         << ran(131, transportRead, true) << QStringLiteral("The connection to 10.0.0.5:3389 was lost.");
     QTest::newRow("gave up before connecting")
@@ -458,18 +461,33 @@ void TestStandins::macFreeRdpTellsTheRealSession()
     QVERIFY(!standin.readAllStandardError().contains("Pw 7"));
 }
 
+void TestStandins::rdesktop2TellsAFailure_data()
+{
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<QString>("platform");
+    QTest::newRow("no display") << QString() << QString();
+    // A window there would wait for ever for an answer nobody can give.
+    QTest::newRow("offscreen platform") << QStringLiteral(":0") << QStringLiteral("offscreen");
+}
+
 // Started detached, rdesktop2 has nobody to tell but the user: it says why, and ends with 1.
+// Where no window can be seen, the reason goes to standard error only.
 void TestStandins::rdesktop2TellsAFailure()
 {
+    QFETCH(QString, display);
+    QFETCH(QString, platform);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString bin = writeFakeFreeRdp(
         dir, "[ERROR][com.freerdp.core] - ERRCONNECT_LOGON_FAILURE [0x00020014]\n", "exit 134");
     QProcessEnvironment env = handOverEnvironment(dir, bin);
-    // No display: the reason goes to standard error only, instead of a window nobody closes here.
-    env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    if (!display.isEmpty())
+        env.insert(QStringLiteral("DISPLAY"), display);
+    if (!platform.isEmpty())
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
     QProcess standin;
     standin.setProcessEnvironment(env);
     standin.start(rdesktop2Path,

@@ -155,16 +155,21 @@ mkdir -p "$demo"
 desktop_args=()
 application_args=()
 remote_port=""
-if command -v xfreerdp >/dev/null && command -v freerdp-shadow-cli >/dev/null && command -v Xvfb >/dev/null \
-    && start_remote_desktop; then
+if ! command -v xfreerdp >/dev/null || ! command -v freerdp-shadow-cli >/dev/null || ! command -v Xvfb >/dev/null; then
+    export VELMAR_STANDIN_REAL=0
+    say "xfreerdp, freerdp-shadow-cli or Xvfb is missing: sessions are simulated (install freerdp2-x11, freerdp2-shadow-x11 and xvfb for real ones)"
+elif ! start_remote_desktop; then
+    export VELMAR_STANDIN_REAL=0
+    say "the remote desktop did not start: sessions are simulated"
+else
     write_scenarios "$remote_port"
     desktop_args=(--scenario "$demo/desktop-scenario")
     application_args=(--scenario "$demo/application-scenario")
     export VELMAR_STANDIN_REAL=1
-    say "sessions are real: xfreerdp connects to 127.0.0.1:$remote_port"
-else
-    export VELMAR_STANDIN_REAL=0
-    say "xfreerdp or freerdp-shadow-cli is missing: sessions are simulated (install freerdp2-x11 and freerdp2-shadow-x11 for real ones)"
+    # The demo server's certificate is made anew with a new build folder; FreeRDP's trust in it
+    # stays with the demo, so that it never looks like a changed certificate of the user's servers.
+    export XDG_CONFIG_HOME="$demo/config"
+    say "sessions are real: xfreerdp connects to 127.0.0.1:$remote_port and trusts its certificate on first use ($XDG_CONFIG_HOME/freerdp/known_hosts2)"
 fi
 
 sim="$build/peers/brokersim/brokersim"

@@ -136,7 +136,6 @@ void AppSession::onChannelLost()
 
 void AppSession::onRealConnected()
 {
-    realConnected = true;
     for (const char *message : startedMessages)
         post(message);
 }

@@ -55,7 +55,6 @@ private:
     QByteArrayList outbox; // messages waiting for their turn on the channel
     bool channelOpen = false;
     bool channelLost = false;
-    bool realConnected = false;
     bool ending = false; // "close" is queued: the session is over once it is out
     bool done = false;
 };

@@ -49,13 +49,26 @@ QString runSession(int &argc, char *argv[], const QStringList &args)
     return reason;
 }
 
+// Whether a window can reach a user: not on the platforms that draw nowhere (where a box would
+// wait for ever), and on X11 or Wayland only with a display to draw on.
+bool windowCanBeSeen()
+{
+    const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
+    if (platform.startsWith(QLatin1String("offscreen")) || platform.startsWith(QLatin1String("minimal")))
+        return false;
+#ifdef Q_OS_MACOS
+    return true;
+#else
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+#endif
+}
+
 // Only a failure needs a window, so the session itself runs without one; the window's
 // application object is made once the session's is gone.
 void showFailure(int &argc, char *argv[], const QString &reason)
 {
     std::fprintf(stderr, "rdesktop2: %s\n", qUtf8Printable(reason));
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
-        && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    if (!windowCanBeSeen())
         return;
     QApplication app(argc, argv);
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Remote desktop"), reason, QMessageBox::Ok);

@@ -13,6 +13,9 @@ namespace FreeRdpExit {
 constexpr int success = 0;
 constexpr int disconnect = 1;
 constexpr int logoff = 2;
+constexpr int idleTimeout = 3;
+constexpr int logonTimeout = 4;
+constexpr int connectionReplaced = 5;
 constexpr int connectionDenied = 7;
 constexpr int disconnectByUser = 11;
 constexpr int parseArguments = 128;
@@ -122,6 +125,10 @@ inline QString freeRdpFailureReason(const FreeRdpRun &run)
         return QStringLiteral("%1 refused the negotiation: its security settings do not match the session's.")
             .arg(target);
     }
+    if (run.exitCode == FreeRdpExit::idleTimeout || run.exitCode == FreeRdpExit::logonTimeout)
+        return QStringLiteral("%1 ended the session: its time ran out.").arg(target);
+    if (run.exitCode == FreeRdpExit::connectionReplaced)
+        return QStringLiteral("%1 ended the session: another connection took it over.").arg(target);
     if (run.exitCode == FreeRdpExit::parseArguments)
         return QStringLiteral("The remote desktop client did not accept the session's options for %1.")
             .arg(target);
