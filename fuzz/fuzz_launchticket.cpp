@@ -12,10 +12,10 @@
 
 const QString target = QStringLiteral("192.0.2.7:3389");
 
-// What the client checks before it starts a session from a ticket.
+// What the client checks before it starts a session from a ticket (its values decoded in login).
 static bool clientAccepts(const LaunchTicket &ticket, const DesktopLogin &login)
 {
-    Q_UNUSED(login);
+    Q_UNUSED(login); // the client checks no decoded value yet
     QString host;
     int port = 0;
     return ticket.granted() && splitServerAddress(ticket.serverAddress, &host, &port);
