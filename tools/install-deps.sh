@@ -3,9 +3,9 @@
 # With --list it only prints the packages.
 set -euo pipefail
 # The second line: real sessions in the demo and the end-to-end test (an RDP client and server,
-# X tools to see windows, a picture, a clock and a font to draw the picture's text with).
+# xwininfo to see windows, a picture, a clock and a font to draw the picture's text with).
 packages=(cmake g++ make qtbase5-dev qttools5-dev-tools xvfb xauth procps
-    freerdp2-x11 freerdp2-shadow-x11 x11-utils xdotool imagemagick x11-apps fonts-dejavu-core)
+    freerdp2-x11 freerdp2-shadow-x11 x11-utils imagemagick x11-apps fonts-dejavu-core)
 if [ "${1:-}" = "--list" ]; then
     echo "${packages[@]}"
     exit 0
