@@ -184,23 +184,8 @@ qint64 SessionBench::clientRound()
 
 void SessionBench::endClientSession()
 {
-    // The stand-in noted its id first and its real client's after it: end the real client, and
-    // the stand-in ends with it, rdesktop2 once its window telling of the end is answered.
-    const QList<qint64> pids = RemoteDesktop::standinPids(pidDir);
-    for (int i = 1; i < pids.size(); i += 2)
-        kill(pid_t(pids.at(i)), SIGTERM);
-    const bool ended = QTest::qWaitFor(
-        [this] {
-            for (const QString &id :
-                RemoteDesktop::visibleWindows(clientDisplay.name(), QStringLiteral("Remote desktop"))) {
-                QProcess::execute(QStringLiteral("xdotool"),
-                    {QStringLiteral("key"), QStringLiteral("--window"), id, QStringLiteral("Return")});
-            }
-            return RemoteDesktop::standinPids(pidDir).isEmpty();
-        },
-        frameWaitMs);
-    if (!ended)
-        RemoteDesktop::endStandins(pidDir);
+    // The stand-in and its real client, each by the id the stand-in noted.
+    RemoteDesktop::endStandins(pidDir);
     waitForFrameGone();
 }
 

@@ -213,11 +213,14 @@ inline QList<qint64> standinPids(const QString &folder)
     return pids;
 }
 
-// Ends what the stand-ins left running, each by its id.
+// Ends what the stand-ins left running, each by its id, and forgets them.
 inline void endStandins(const QString &folder)
 {
     for (const qint64 pid : standinPids(folder))
         kill(pid_t(pid), SIGTERM);
+    const QStringList files = QDir(folder).entryList({QStringLiteral("standin-*")}, QDir::Files);
+    for (const QString &name : files)
+        QFile::remove(QDir(folder).filePath(name));
 }
 
 } // namespace RemoteDesktop

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QListWidget>
 #include <QToolButton>
@@ -33,13 +34,20 @@ RemoteDesktop::VirtualDisplay clientDisplay;
 QString skipReason; // only missing packages skip the test
 QString failReason;
 
-QByteArray ticket(quint16 port, const QByteArray &serverIpType)
+QByteArray ticket(quint16 port, const QByteArray &serverIpType, const QByteArray &session = "S-4711")
 {
     return "[result]\nresult=0\n[Application]\nApp_id=17\n[Server]\nServer_address=127.0.0.1:"
         + QByteArray::number(port)
         + "\nLogin_user=demo\nLogin_password=Demo#2026\nLogin_domain=\n"
           "VelShellPath=C:\\Program Files\\Velmar\\velshell.exe\nServerIPType="
-        + serverIpType + "\n[Farm]\nSessionID=S-4711\nSessionTTL=3600\n";
+        + serverIpType + "\n[Farm]\nSessionID=" + session + "\nSessionTTL=3600\n";
+}
+
+// A load-balance routing token for 127.0.0.1:port as a plain RDP server takes it: "Cookie: msts="
+// with address and port in network byte order read as little-endian numbers.
+QByteArray routingToken(quint16 port)
+{
+    return "Cookie: msts=16777343." + QByteArray::number((port & 0xff) << 8 | port >> 8) + ".0000";
 }
 
 } // namespace
@@ -53,9 +61,12 @@ private slots:
     void init();
     void cleanup();
     void applicationSessionEndsWithTheServer();
+    void desktopSessionCarriesItsRoutingToken();
     void desktopFailureIsShown();
 
 private:
+    quint16 startRemote();
+    void endFailureWindows();
     void login(const QString &type, const QByteArray &ticketText);
     void activate(const QString &appId);
     QList<QJsonObject> failures() const;
@@ -65,6 +76,8 @@ private:
     std::unique_ptr<TestEnvironment> env;
     std::unique_ptr<BrokerSim> sim;
     std::unique_ptr<MainWindow> window;
+    RemoteDesktop::VirtualDisplay remote;
+    RemoteDesktop::ShadowServer server;
     // Whatever the client says about a session's end is answered, so that no box stops the test.
     std::unique_ptr<MessageBoxAnswerer> answerer;
 };
@@ -96,12 +109,32 @@ void TestSessionE2e::init()
 void TestSessionE2e::cleanup()
 {
     RemoteDesktop::endStandins(pidDir);
-    for (const QString &name : QDir(pidDir).entryList(QDir::Files))
-        QFile::remove(QDir(pidDir).filePath(name));
     window.reset();
     answerer.reset();
     sim.reset();
     env.reset();
+    server.stop();
+    remote.stop();
+}
+
+// The "remote" desktop: a virtual display and the shadow server on a free port, which it returns.
+quint16 TestSessionE2e::startRemote()
+{
+    const int number = RemoteDesktop::freeDisplay({clientDisplay.number()});
+    if (number < 0 || !remote.start(number, QStringLiteral("800x600")))
+        return 0;
+    const quint16 port = RemoteDesktop::freePort();
+    return server.start(remote.name(), port, home.filePath(QStringLiteral("shadow"))) ? port : 0;
+}
+
+// Ends rdesktop2 with its message window, by its id; the window goes with it.
+void TestSessionE2e::endFailureWindows()
+{
+    QVERIFY(!RemoteDesktop::standinPids(pidDir).isEmpty());
+    RemoteDesktop::endStandins(pidDir);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        RemoteDesktop::visibleWindows(clientDisplay.name(), QStringLiteral("Remote desktop")).isEmpty(),
+        waitMs);
 }
 
 void TestSessionE2e::login(const QString &type, const QByteArray &ticketText)
@@ -151,14 +184,8 @@ QList<QJsonObject> TestSessionE2e::failures() const
 // remote display, and when the server goes away the client's progress box and floating window go.
 void TestSessionE2e::applicationSessionEndsWithTheServer()
 {
-    RemoteDesktop::VirtualDisplay remote;
-    const int remoteNumber = RemoteDesktop::freeDisplay({clientDisplay.number()});
-    QVERIFY2(remoteNumber > 0, "no free display number for the remote desktop");
-    QVERIFY(remote.start(remoteNumber, QStringLiteral("800x600")));
-    RemoteDesktop::ShadowServer server;
-    const quint16 port = RemoteDesktop::freePort();
-    QVERIFY2(server.start(remote.name(), port, home.filePath(QStringLiteral("shadow"))),
-        "the shadow server did not start listening");
+    const quint16 port = startRemote();
+    QVERIFY2(port, "the remote desktop did not start");
 
     // ServerIPType "1": RDP security and no load-balance information, which a plain server takes.
     login(QStringLiteral("Application"), ticket(port, "1"));
@@ -176,24 +203,23 @@ void TestSessionE2e::applicationSessionEndsWithTheServer()
     server.stop();
     QTRY_VERIFY_WITH_TIMEOUT(RemoteDesktop::visibleWindows(clientDisplay.name(), title).isEmpty(), waitMs);
     QTRY_VERIFY_WITH_TIMEOUT(!Inspector::floatWindow(*window), waitMs);
-    QVERIFY(!Inspector::progressDialog(*window)->isVisible());
+    // "close" ends the progress box with the session.
+    QVERIFY(!Inspector::progressDialog(*window));
     QTRY_VERIFY_WITH_TIMEOUT(RemoteDesktop::standinPids(pidDir).isEmpty(), waitMs);
     QCOMPARE(failures().value(0).value(QStringLiteral("failure")).toString(),
         QStringLiteral("The connection to 127.0.0.1:%1 was lost.").arg(port));
 }
 
 // The desktop form with a ticket for a port where nothing listens: rdesktop2, started detached,
-// shows why in a window of its own on the client's display, and ends once it is answered.
+// shows why in a window of its own on the client's display.
 void TestSessionE2e::desktopFailureIsShown()
 {
     const quint16 port = RemoteDesktop::freePort();
     login(QStringLiteral("Desktop"), ticket(port, "1"));
     activate(QStringLiteral("VM-1001"));
 
-    QStringList boxes;
     QTRY_VERIFY_WITH_TIMEOUT(
-        !(boxes = RemoteDesktop::visibleWindows(clientDisplay.name(), QStringLiteral("Remote desktop")))
-             .isEmpty(),
+        !RemoteDesktop::visibleWindows(clientDisplay.name(), QStringLiteral("Remote desktop")).isEmpty(),
         waitMs);
     const QList<QJsonObject> told = failures();
     QCOMPARE(told.size(), 1);
@@ -202,19 +228,37 @@ void TestSessionE2e::desktopFailureIsShown()
         QStringLiteral("Nothing is listening on 127.0.0.1:%1: no remote desktop server runs there.")
             .arg(port));
 
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-        QSKIP("xdotool is not installed: the message window is not answered");
-    QProcess xdotool;
-    QProcessEnvironment xenv = QProcessEnvironment::systemEnvironment();
-    xenv.insert(QStringLiteral("DISPLAY"), clientDisplay.name());
-    xdotool.setProcessEnvironment(xenv);
-    xdotool.start(QStringLiteral("xdotool"),
-        {QStringLiteral("key"), QStringLiteral("--window"), boxes.first(), QStringLiteral("Return")});
-    QVERIFY(xdotool.waitForFinished(waitMs));
+    endFailureWindows();
+}
+
+// The desktop form with the session as a routing token: the client hands it to rdesktop2 after
+// -y, the stand-in to xfreerdp as load-balance information, and the server takes it. Once the
+// server has gone, rdesktop2 says so in its own window.
+void TestSessionE2e::desktopSessionCarriesItsRoutingToken()
+{
+    const quint16 port = startRemote();
+    QVERIFY2(port, "the remote desktop did not start");
+    login(QStringLiteral("Desktop"), ticket(port, "2", routingToken(port)));
+    activate(QStringLiteral("VM-1001"));
+
+    const QString title = QStringLiteral("FreeRDP: 127.0.0.1:%1").arg(port);
     QTRY_VERIFY_WITH_TIMEOUT(
-        RemoteDesktop::visibleWindows(clientDisplay.name(), QStringLiteral("Remote desktop")).isEmpty(),
+        !RemoteDesktop::visibleWindows(clientDisplay.name(), title).isEmpty(), sessionWaitMs);
+    const QJsonArray args = readStandinRecord(env->path(QStringLiteral("record.jsonl")))
+                                .value(0)
+                                .value(QStringLiteral("args"))
+                                .toArray();
+    QVERIFY(args.contains(QString::fromLatin1(routingToken(port))));
+    QVERIFY(failures().isEmpty());
+
+    server.stop();
+    QTRY_VERIFY_WITH_TIMEOUT(RemoteDesktop::visibleWindows(clientDisplay.name(), title).isEmpty(), waitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !RemoteDesktop::visibleWindows(clientDisplay.name(), QStringLiteral("Remote desktop")).isEmpty(),
         waitMs);
-    QTRY_VERIFY_WITH_TIMEOUT(RemoteDesktop::standinPids(pidDir).isEmpty(), waitMs);
+    QCOMPARE(failures().value(0).value(QStringLiteral("failure")).toString(),
+        QStringLiteral("The connection to 127.0.0.1:%1 was lost.").arg(port));
+    endFailureWindows();
 }
 
 int main(int argc, char *argv[])
