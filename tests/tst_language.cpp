@@ -246,7 +246,7 @@ void TestLanguage::everyTextHasAnEnglishTranslation()
         } else if (xml.name() == QLatin1String("translation")) {
             ++messages;
             const QString type = xml.attributes().value(QLatin1String("type")).toString();
-            const QString text = xml.readElementText();
+            const QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
             if (!type.isEmpty() || text.isEmpty() || hasChinese(text))
                 untranslated << context + QStringLiteral(": ") + source;
         }
@@ -402,9 +402,9 @@ void TestLanguage::failedConnectionNamesServerAndCause()
     QTRY_COMPARE_WITH_TIMEOUT(answerer.boxes.size(), 1, 10000);
     QCOMPARE(answerer.boxes.at(0).title, QStringLiteral("Warning"));
     QCOMPARE(answerer.boxes.at(0).text,
-        QStringLiteral("Cannot connect to the server 127.0.0.1:%1: the connection was refused (is the port "
-                       "right?).\nPlease choose another server.")
-            .arg(port));
+        QStringLiteral("Cannot connect to the server. Please choose another server."));
+    QCOMPARE(answerer.boxes.at(0).informative,
+        QStringLiteral("Server: 127.0.0.1:%1\nCause: the connection was refused").arg(port));
 }
 
 QTEST_MAIN(TestLanguage)

@@ -308,8 +308,7 @@ by copyright law and international treaties.</translation>
     </message>
     <message>
         <source>the server is abnormity, can&apos;t connect this server,change one other please!</source>
-        <translation>Cannot connect to the server %1: %2.
-Please choose another server.</translation>
+        <translation>Cannot connect to the server. Please choose another server.</translation>
     </message>
     <message>
         <source>请选择一个选项！！！</source>
@@ -392,24 +391,127 @@ Please choose another server.</translation>
         <translation>Cannot start the remote desktop program: %1</translation>
     </message>
     <message>
-        <source>the server answered with HTTP status %1</source>
-        <translation>the server answered with HTTP status %1</translation>
+        <source>无法创建或打开它</source>
+        <translation>it cannot be created or opened</translation>
     </message>
     <message>
-        <source>it answered, but not with a broker&apos;s configuration</source>
-        <translation>it answered, but not with a broker&apos;s configuration</translation>
+        <source>它不是文件夹</source>
+        <translation>it is not a folder</translation>
     </message>
     <message>
-        <source>the server did not answer in time</source>
+        <source>它是一个符号链接</source>
+        <translation>it is a symbolic link</translation>
+    </message>
+    <message>
+        <source>它属于另一个用户</source>
+        <translation>it belongs to another user</translation>
+    </message>
+    <message>
+        <source>不能使用共享文件夹 %1：%2。
+本次运行的服务器配置和应答只保存在一个临时文件夹中，退出时删除。</source>
+        <translation>The shared folder %1 cannot be used: %2.
+This run keeps its server settings and replies in a temporary folder that is removed when the client ends.</translation>
+    </message>
+    <message>
+        <source>客户端已经在运行。</source>
+        <translation>The client is already running.</translation>
+    </message>
+    <message>
+        <source>连接被拒绝</source>
+        <translation>the connection was refused</translation>
+    </message>
+    <message>
+        <source>找不到服务器</source>
+        <translation>the server&apos;s name was not found</translation>
+    </message>
+    <message>
+        <source>连接超时</source>
         <translation>the server did not answer in time</translation>
     </message>
     <message>
-        <source>the connection was refused (is the port right?)</source>
-        <translation>the connection was refused (is the port right?)</translation>
+        <source>应答过大</source>
+        <translation>the reply was too large</translation>
     </message>
     <message>
-        <source>the server&apos;s name was not found</source>
-        <translation>the server&apos;s name was not found</translation>
+        <source>服务器没有应答就关闭了连接</source>
+        <translation>the server closed the connection without an answer</translation>
+    </message>
+    <message>
+        <source>HTTP 错误 %1</source>
+        <translation>HTTP error %1</translation>
+    </message>
+    <message>
+        <source>安全连接失败</source>
+        <translation>the secure connection failed</translation>
+    </message>
+    <message>
+        <source>网络错误：%1</source>
+        <translation>network error: %1</translation>
+    </message>
+    <message>
+        <source>端口号无效：%1</source>
+        <translation>the port is not valid: %1</translation>
+    </message>
+    <message>
+        <source>无法保存服务器的应答</source>
+        <translation>the server&apos;s reply could not be saved</translation>
+    </message>
+    <message>
+        <source>应答中没有虚拟化类型，这不是本系统的服务器</source>
+        <translation>the reply names no virtualisation type; this is not a broker</translation>
+    </message>
+    <message>
+        <source>服务器给出的代理页面无效：%1</source>
+        <translation>the server named an invalid agent page: %1</translation>
+    </message>
+    <message>
+        <source>服务器：%1
+原因：%2</source>
+        <translation>Server: %1
+Cause: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>还剩 %n 秒</source>
+        <translation>
+            <numerusform>%n second left</numerusform>
+            <numerusform>%n seconds left</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>桌面 %1 已开机</source>
+        <translation>Desktop %1 is powered on</translation>
+    </message>
+    <message>
+        <source>桌面 %1 已关机</source>
+        <translation>Desktop %1 is shut down</translation>
+    </message>
+    <message>
+        <source>桌面 %1 已重新启动</source>
+        <translation>Desktop %1 has restarted</translation>
+    </message>
+    <message>
+        <source>桌面 %1 已强制关机</source>
+        <translation>Desktop %1 is forced off</translation>
+    </message>
+    <message>
+        <source>桌面 %1 已强制重新启动</source>
+        <translation>Desktop %1 has been forced to restart</translation>
+    </message>
+    <message>
+        <source>远程应用未能启动。</source>
+        <translation>The remote application could not start.</translation>
+    </message>
+    <message>
+        <source>远程应用未能启动：%1</source>
+        <translation>The remote application could not start: %1</translation>
+    </message>
+    <message>
+        <source>正在启动：%1</source>
+        <translation>Starting: %1</translation>
+    </message>
+    <message>
+        <source>已启动：%1</source>
+        <translation>Started: %1</translation>
     </message>
 </context>
 <context>
@@ -476,6 +578,22 @@ Please choose another server.</translation>
     <message>
         <source>密码不能为空！！！</source>
         <translation>The password must not be empty.</translation>
+    </message>
+    <message>
+        <source>文件夹 %1 不能写入</source>
+        <translation>the folder %1 cannot be written to</translation>
+    </message>
+    <message>
+        <source>文件 %1 是只读的</source>
+        <translation>the file %1 is read-only</translation>
+    </message>
+    <message>
+        <source>文件 %1 写入失败</source>
+        <translation>the file %1 could not be written</translation>
+    </message>
+    <message>
+        <source>端口号必须是1到65535之间的数字！！！</source>
+        <translation>The port must be a number from 1 to 65535.</translation>
     </message>
 </context>
 <context>
