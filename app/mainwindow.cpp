@@ -83,6 +83,8 @@ void MainWindow::myinitinterface()
     setFixedSize(338, 659);
 
     ui->listWidget->setIconSize(QSize(24, 24));
+    // Every row is an icon and one line of text: the view need not measure each row of a long list.
+    ui->listWidget->setUniformItemSizes(true);
     ui->listWidget->setSelectionBehavior(QAbstractItemView::SelectRows);
     ui->listWidget->setSelectionMode(QAbstractItemView::SingleSelection);
 

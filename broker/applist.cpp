@@ -57,8 +57,9 @@ static QList<AppListEntry> entriesOf(const IniReply &file, const QByteArray &app
 AppListFile parseAppList(const QByteArray &body)
 {
     AppListFile list;
-    list.reply = IniReply(body);
-    const IniReply &file = list.reply;
+    // Only the entries are kept: the reader's index of the whole reply goes as soon as they are read.
+    list.body = body;
+    const IniReply file(body);
     QSet<QByteArray> seenFolders;
     QSet<QByteArray> seenAppLists;
     const QList<QByteArray> folderGroups = numberedValues(file, "DirList", "DIR");

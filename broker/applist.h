@@ -53,7 +53,7 @@ struct AppListFile
     QList<AppListFolderGroup> folders; // DIRn order, "DIR_Null" skipped, each group once
     QList<AppListEntry> folderEntries; // the entries of every folder's app-list group, each group once
     QList<AppListEntry> topLevel; // AppList_NULL in APPn order
-    IniReply reply; // holds the bytes that the entries' iconHex point into
+    QByteArray body; // the reply, whose bytes the entries' iconHex point into
 };
 
 // Reads an application list reply (read literally, see IniReply). Lists end at the first missing

@@ -40,8 +40,8 @@ struct AppListRows
 // memory, writes the icon files (each once) and copies the folder pictures, and decodes the icons
 // for the rows. A reply file that cannot be written gives an empty list. Stops early, with an
 // empty result, once cancelled is set. Needs no window: runs on a worker thread.
-AppListRows prepareAppList(const QByteArray &body, const AppListSources &sources,
-    const std::atomic_bool &cancelled = std::atomic_bool(false));
+AppListRows prepareAppList(
+    const QByteArray &body, const AppListSources &sources, const std::atomic_bool &cancelled);
 
 // Runs prepareAppList on a worker thread, so that the window keeps answering while a large list
 // is read. A newer start or a cancel makes the pending result go unreported; the thread ends on

@@ -50,7 +50,10 @@ void MainWindow::addRow(const pixinfo &record, const QIcon &icon)
     curPix = record;
     curPix.index = pixList.size();
     pixList.append(curPix);
-    curItem = new QListWidgetItem(icon, curPix.text, ui->listWidget);
+    // Made first and then added: an item made inside the list looks itself up among all rows for
+    // each of its values, which makes a long list quadratic.
+    curItem = new QListWidgetItem(icon, curPix.text);
+    ui->listWidget->addItem(curItem);
 }
 
 void MainWindow::replyFinished3(QNetworkReply *reply)
@@ -174,7 +177,7 @@ void MainWindow::addFolderRows(const AppListFile &file)
 // Rebuilds the top level from the reply file as it stands, without network.
 void MainWindow::backtoapp()
 {
-    // A list still being built shows its top level when it is done.
+    // A list still being built shows its top level when it is complete.
     if (appListBuilding())
         return;
     clearApplicationList();

@@ -45,7 +45,7 @@ void MainWindow::on_listWidget_activated(const QModelIndex &index)
 
 void MainWindow::openFolder(const AppFolder &folder)
 {
-    // Opened once the list being built is shown.
+    // Until a list being built is complete, its folder rows stay closed.
     if (appListBuilding())
         return;
     const QString appListGroup = folder.appListGroup;
