@@ -30,6 +30,7 @@ class ShowTextDialog;
 class TestThread;
 class WinsowDialog;
 struct LaunchTicket;
+struct PreparedLaunch;
 struct SessionValues;
 
 namespace Ui {
@@ -139,6 +140,7 @@ private:
     void setPowerButtonsVisible(bool visible);
     void openFolder(const AppFolder &folder);
     void launchRecord(const pixinfo &record);
+    void launchPrepared(const PreparedLaunch &launch, const QString &name);
     void refuseLaunch(const QString &text);
     void startSession(const LaunchTicket &ticket, const SessionValues &values, const QString &type,
         const QString &target, const QString &name);

@@ -1,7 +1,8 @@
-// Launch latency: from the activation of a desktop entry to its session program started, beside a
-// floor doing only the unavoidable part of the same work (one loopback GET of the same request,
-// then starting the same program), alternating in one run against the broker simulator. Also the
-// longest stretch the window's thread was busy during a launch.
+// Launch latency: from the activation of a desktop entry to its session program started, beside
+// floors doing only the unavoidable part of the same work (one loopback GET of the same request,
+// then starting the same program, with QProcess::startDetached and with the client's own start),
+// alternating in one run against the broker simulator. Also the longest stretch the window's
+// thread was busy during a launch.
 //
 //   cmake --build build --target bench_launch && build/bench/bench_launch [rounds]
 
@@ -9,6 +10,7 @@
 #include "testenv.h"
 
 #include "app/mainwindow.h"
+#include "platform/processstarter.h"
 #include "profiles/serverinfo.h"
 
 #include <QApplication>
@@ -35,6 +37,7 @@ const QString user = QStringLiteral("alice");
 const QString password = QStringLiteral("S3cret");
 const QString appId = QStringLiteral("VM-1001");
 constexpr int timeoutMs = 10000;
+constexpr int settleMs = 100;
 
 // Runs the event loop until done() holds; false after timeoutMs.
 bool waitUntil(const std::function<bool()> &done)
@@ -174,7 +177,7 @@ int main(int argc, char *argv[])
     const QString program = env.workFolder() + QStringLiteral("/vuzedu.app/Contents/MacOS/rdesktop2");
     const QStringList arguments {
         "-u", "-f", "ann", "-p", "Pw-1", "-d", "CORP", "-y", "S-4711", "127.0.0.1:3389"};
-    const auto floorLaunch = [&]() -> double {
+    const auto floorLaunch = [&](bool spawn) -> double {
         QElapsedTimer clock;
         clock.start();
         QNetworkAccessManager manager;
@@ -184,7 +187,9 @@ int main(int argc, char *argv[])
             std::exit(1);
         }
         reply->deleteLater();
-        if (!QProcess::startDetached(program, arguments)) {
+        QString error;
+        if (spawn ? startSessionProgram(program, arguments, &error) == 0
+                  : !QProcess::startDetached(program, arguments)) {
             std::fprintf(stderr, "the floor could not start %s\n", qPrintable(program));
             std::exit(1);
         }
@@ -193,18 +198,29 @@ int main(int argc, char *argv[])
 
     for (int warmUp = 0; warmUp < 3; ++warmUp) {
         clientLaunch(false);
-        floorLaunch();
+        floorLaunch(false);
+        floorLaunch(true);
     }
     Figures client;
     Figures floor;
+    Figures spawnFloor;
+    const auto settle = [] { QTest::qWait(settleMs); };
     for (int round = 0; round < rounds; ++round) {
-        // Which goes first alternates too, so that neither always follows the other.
-        if (round % 2) {
-            floor.ms << floorLaunch();
-            client.ms << clientLaunch(false);
-        } else {
-            client.ms << clientLaunch(false);
-            floor.ms << floorLaunch();
+        // Each started program runs for a while: the next launch waits until it has ended, so
+        // that no side shares the processors with another's program. The order rotates.
+        for (int turn = 0; turn < 3; ++turn) {
+            switch ((round + turn) % 3) {
+            case 0:
+                client.ms << clientLaunch(false);
+                break;
+            case 1:
+                floor.ms << floorLaunch(false);
+                break;
+            case 2:
+                spawnFloor.ms << floorLaunch(true);
+                break;
+            }
+            settle();
         }
     }
     // The heartbeat costs time of its own: the window's thread is watched in rounds of their own.
@@ -212,10 +228,21 @@ int main(int argc, char *argv[])
         const double ms = clientLaunch(true);
         idleWatch(ms);
     }
-    std::printf("activation to the session program started, %d rounds alternating\n", rounds);
+    std::printf("activation to the session program started, %d rounds, order rotating\n", rounds);
     client.print("client (desktop entry)");
-    floor.print("floor (GET + process start)");
-    std::printf("ratio of medians: %.2fx\n", client.median() / floor.median());
+    floor.print("floor: GET + QProcess::startDetached");
+    spawnFloor.print("floor: GET + the client's own start");
+    // Each round's figures met the same load: their ratios, paired, see less of its noise.
+    Figures paired;
+    Figures spawnPaired;
+    for (int round = 0; round < rounds; ++round) {
+        paired.ms << client.ms.at(round) / floor.ms.at(round);
+        spawnPaired.ms << client.ms.at(round) / spawnFloor.ms.at(round);
+    }
+    std::printf("client / startDetached floor: ratio of medians %.2fx, median of the rounds' ratios %.2fx\n",
+        client.median() / floor.median(), paired.median());
+    std::printf("client / own-start floor:     ratio of medians %.2fx, median of the rounds' ratios %.2fx\n",
+        client.median() / spawnFloor.median(), spawnPaired.median());
     std::printf("longest gap of the window thread's 1 ms heartbeat, per launch:\n");
     stalls.print("during a client launch");
     idleGaps.print("idle window, as long");

@@ -1,6 +1,9 @@
 #include "launch/launchticket.h"
 
+#include "app/logging.h"
 #include "broker/replyfile.h"
+#include "codec/ticketcodec.h"
+#include "platform/hostresolver.h"
 
 LaunchTicket readLaunchTicket(const QString &replyFilePath)
 {
@@ -75,6 +78,62 @@ bool splitServerAddress(const QString &serverAddress, QString *host, int *port)
     *host = pieces.at(0);
     *port = pieces.at(1).toInt();
     return true;
+}
+
+PreparedLaunch prepareLaunch(const QString &replyFilePath, const QByteArray &body, const QString &type)
+{
+    using Refusal = PreparedLaunch::Refusal;
+    PreparedLaunch launch;
+    launch.type = type;
+    if (writeReplyFile(replyFilePath, body))
+        launch.ticket = readLaunchTicket(replyFilePath);
+    const LaunchTicket &ticket = launch.ticket;
+    qCDebug(lcLaunch) << "launch result" << ticket.result;
+    if (!ticket.granted()) {
+        launch.refusal = Refusal::NotGranted;
+        return launch;
+    }
+    const bool desktop = type == QLatin1String("Desktop");
+    if (!desktop && type != QLatin1String("Application")) {
+        launch.refusal = Refusal::UnknownType;
+        return launch;
+    }
+    int port = 0;
+    if (!splitServerAddress(ticket.serverAddress, &launch.host, &port)) {
+        launch.refusal = Refusal::NoAddress;
+        return launch;
+    }
+
+    SessionValues &values = launch.values;
+    values.login.user = QString::fromUtf8(decodeTicketHex(ticket.loginUser.toLatin1()));
+    values.login.password = QString::fromUtf8(decodeTicketHex(ticket.loginPassword.toLatin1()));
+    if (desktop) {
+        values.login.domain = QString::fromUtf8(decodeTicketHex(ticket.loginDomain.toLatin1()));
+        // rdesktop2 takes the user name as an operand: one that starts with "-" would be options.
+        if (!isSafeUserName(values.login.user)) {
+            qCWarning(lcLaunch) << "refused ticket: its user name starts with \"-\"";
+            launch.refusal = Refusal::UnsafeValue;
+            return launch;
+        }
+    } else {
+        values.shell = QString::fromUtf8(decodeTicketBase64(ticket.velShellPath.toLatin1()));
+        const QString unsafe = unsafeShellValue(ticket, values.shell);
+        if (!unsafe.isEmpty()) {
+            qCWarning(lcLaunch) << "refused ticket: its" << unsafe
+                                << "would add switches to the remote shell";
+            launch.refusal = Refusal::UnsafeValue;
+            return launch;
+        }
+    }
+
+    const QString address = resolveHostAddress(launch.host, &launch.resolveError);
+    if (address.isEmpty()) {
+        launch.refusal = Refusal::Unresolved;
+        return launch;
+    }
+    qCDebug(lcLaunch, "ser_ip = %s", qPrintable(address));
+    launch.target = address + QLatin1Char(':') + QString::number(port);
+    return launch;
 }
 
 LaunchCommand rdesktopCommand(const QString &workingDirectory, const DesktopLogin &login,

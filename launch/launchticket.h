@@ -60,6 +60,31 @@ struct SessionValues
     QString shell; // remote shell program (application brokers)
 };
 
+// What a launch reply comes to: the ticket, its decoded values and the resolved target, or why
+// nothing may start.
+struct PreparedLaunch
+{
+    enum class Refusal {
+        None,
+        NotGranted, // result is not "0", or the reply is empty or its file could not be written
+        UnknownType, // the broker's type is neither "Desktop" nor "Application": nothing to start
+        NoAddress, // Server_address without host and ":"
+        UnsafeValue, // a value would add options or switches to the session program
+        Unresolved, // the host has no IPv4 address
+    };
+    Refusal refusal = Refusal::None;
+    QString type; // "Desktop" or "Application"
+    LaunchTicket ticket;
+    SessionValues values;
+    QString host;
+    QString resolveError; // the resolver's reason, for Unresolved
+    QString target; // address ":" port
+};
+
+// Writes the reply body to its reply file, reads the ticket back, checks and decodes it and
+// resolves its host. It waits for the disk and the resolver: run it off the window's thread.
+PreparedLaunch prepareLaunch(const QString &replyFilePath, const QByteArray &body, const QString &type);
+
 // rdesktop2 of a desktop broker: -u -f USER -p PASSWORD -d DOMAIN [-y SESSION] TARGET.
 LaunchCommand rdesktopCommand(const QString &workingDirectory, const DesktopLogin &login,
     const LaunchTicket &ticket, const QString &target);

@@ -10,21 +10,20 @@
 #include "broker/logmask.h"
 #include "broker/replyfile.h"
 #include "broker/requesturls.h"
-#include "codec/ticketcodec.h"
 #include "launch/launchticket.h"
 #include "launch/testthread.h"
 #include "launch/winsowdialog.h"
-#include "platform/hostresolver.h"
 #include "platform/safefile.h"
 #include "platform/sharedfolder.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QMessageBox>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
 #include <QStatusBar>
+#include <QThreadPool>
 
 static const char replyFileProperty[] = "launchReplyFile";
 static const char entryNameProperty[] = "launchEntryName";
@@ -116,44 +115,43 @@ void MainWindow::replyFinished(QNetworkReply *reply)
     releaseCall(reply);
     launchReplyFile = path;
 
-    const LaunchTicket ticket = writeReplyFile(path, body) ? readLaunchTicket(path) : LaunchTicket();
-    qCDebug(lcLaunch) << "launch result" << ticket.result;
-    if (!ticket.granted()) {
+    // Writing the reply file, reading it back and resolving the host wait for the disk and the
+    // network: a worker does them, so that the window keeps answering.
+    const QPointer<MainWindow> window(this);
+    const QString type = curVirtulType;
+    QThreadPool::globalInstance()->start([window, path, body, type, name] {
+        const PreparedLaunch launch = prepareLaunch(path, body, type);
+        QMetaObject::invokeMethod(
+            qApp,
+            [window, launch, name] {
+                if (window)
+                    window->launchPrepared(launch, name);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void MainWindow::launchPrepared(const PreparedLaunch &launch, const QString &name)
+{
+    using Refusal = PreparedLaunch::Refusal;
+    switch (launch.refusal) {
+    case Refusal::None:
+        break;
+    case Refusal::NotGranted:
+    case Refusal::UnsafeValue:
         refuseLaunch(tr("不能打开这个服务器，请选择其他服务器！"));
         return;
-    }
-    const QString type = curVirtulType;
-    if (type != QLatin1String("Desktop") && type != QLatin1String("Application")) {
+    case Refusal::UnknownType:
         ui->statusBar->clearMessage();
         return;
-    }
-    QString host;
-    int port = 0;
-    if (!splitServerAddress(ticket.serverAddress, &host, &port)) {
+    case Refusal::NoAddress:
         refuseLaunch(tr("can not connect this desktop,please change other desktop"));
         return;
+    case Refusal::Unresolved:
+        refuseLaunch(tr("无法解析服务器地址 %1：%2").arg(launch.host, launch.resolveError));
+        return;
     }
-
-    SessionValues values;
-    values.login.user = QString::fromUtf8(decodeTicketHex(ticket.loginUser.toLatin1()));
-    values.login.password = QString::fromUtf8(decodeTicketHex(ticket.loginPassword.toLatin1()));
-    if (type == QLatin1String("Desktop")) {
-        values.login.domain = QString::fromUtf8(decodeTicketHex(ticket.loginDomain.toLatin1()));
-        // rdesktop2 takes the user name as an operand: one that starts with "-" would be options.
-        if (!isSafeUserName(values.login.user)) {
-            qCWarning(lcLaunch) << "refused ticket: its user name starts with \"-\"";
-            refuseLaunch(tr("不能打开这个服务器，请选择其他服务器！"));
-            return;
-        }
-    } else {
-        values.shell = QString::fromUtf8(decodeTicketBase64(ticket.velShellPath.toLatin1()));
-        const QString unsafe = unsafeShellValue(ticket, values.shell);
-        if (!unsafe.isEmpty()) {
-            qCWarning(lcLaunch) << "refused ticket: its" << unsafe
-                                << "would add switches to the remote shell";
-            refuseLaunch(tr("不能打开这个服务器，请选择其他服务器！"));
-            return;
-        }
+    if (launch.type == QLatin1String("Application")) {
         if (progressDialog)
             progressDialog->deleteLater();
         progressDialog = new MessageDialog(this);
@@ -161,16 +159,7 @@ void MainWindow::replyFinished(QNetworkReply *reply)
         sessionFailure.clear();
         sessionStarted = false;
     }
-    // Resolving may take a while; the window keeps answering, and the launch goes on afterwards.
-    resolveHost(host, this,
-        [this, ticket, values, type, host, port, name](const QString &address, const QString &error) {
-            if (address.isEmpty()) {
-                refuseLaunch(tr("无法解析服务器地址 %1：%2").arg(host, error));
-                return;
-            }
-            qCDebug(lcLaunch, "ser_ip = %s", qPrintable(address));
-            startSession(ticket, values, type, address + QLatin1Char(':') + QString::number(port), name);
-        });
+    startSession(launch.ticket, launch.values, launch.type, launch.target, name);
 }
 
 void MainWindow::refuseLaunch(const QString &text)

@@ -1,8 +1,7 @@
 #include "launch/testthread.h"
 
 #include "app/logging.h"
-
-#include <QProcess>
+#include "platform/processstarter.h"
 
 TestThread::TestThread()
     : QThread(nullptr)
@@ -21,9 +20,10 @@ void TestThread::setArguments(const QStringList &list)
 
 void TestThread::run()
 {
-    qint64 pid = 0;
-    if (!QProcess::startDetached(program, arguments, QString(), &pid)) {
-        qCWarning(lcLaunch) << "cannot start" << program;
+    QString error;
+    const qint64 pid = startSessionProgram(program, arguments, &error);
+    if (pid == 0) {
+        qCWarning(lcLaunch) << "cannot start" << program << ":" << error;
         emit startFailed(program);
         return;
     }

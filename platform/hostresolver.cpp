@@ -14,18 +14,13 @@ QString lastIpv4Address(const QList<QHostAddress> &addresses)
     return last;
 }
 
-void resolveHost(const QString &host, QObject *context,
-    std::function<void(const QString &address, const QString &error)> done)
+QString resolveHostAddress(const QString &host, QString *error)
 {
-    QHostInfo::lookupHost(host, context, [host, done](const QHostInfo &info) {
-        const QString address = lastIpv4Address(info.addresses());
-        if (address.isEmpty()) {
-            const QString reason
-                = info.error() != QHostInfo::NoError ? info.errorString() : QStringLiteral("no IPv4 address");
-            qCWarning(lcPlatform) << "cannot resolve" << host << ":" << reason;
-            done(QString(), reason);
-            return;
-        }
-        done(address, QString());
-    });
+    const QHostInfo info = QHostInfo::fromName(host);
+    const QString address = lastIpv4Address(info.addresses());
+    if (address.isEmpty()) {
+        *error = info.error() != QHostInfo::NoError ? info.errorString() : QStringLiteral("no IPv4 address");
+        qCWarning(lcPlatform) << "cannot resolve" << host << ":" << *error;
+    }
+    return address;
 }

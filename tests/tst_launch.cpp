@@ -128,6 +128,25 @@ QStringList loggedLines()
     return logLines;
 }
 
+// Children of this process that have ended but were never waited for.
+int zombieChildren()
+{
+    int zombies = 0;
+    const QByteArray self = QByteArray::number(QCoreApplication::applicationPid());
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &entry : entries) {
+        QFile stat(QStringLiteral("/proc/") + entry + QStringLiteral("/stat"));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // pid (name) state ppid ...: the name may hold blanks, so read after its closing bracket.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && fields.at(0) == "Z" && fields.at(1) == self)
+            ++zombies;
+    }
+    return zombies;
+}
+
 QStringList launchRequests(const BrokerSim &sim)
 {
     return sim.requests().filter(QStringLiteral("CMD=GETApplication"));
@@ -362,6 +381,9 @@ void TestLaunch::launchStartsClient()
     QTRY_COMPARE_WITH_TIMEOUT(
         window->statusBar()->currentMessage(), QStringLiteral("已启动：") + name, waitMs);
     QVERIFY(answerer.boxes.isEmpty());
+    // rdesktop2's stand-in ends once it has recorded; the client waits for it as a parent must.
+    if (type == QLatin1String("Desktop"))
+        QTRY_COMPARE_WITH_TIMEOUT(zombieChildren(), 0, waitMs);
 
     // The log shows the launch, but none of the login's or the ticket's secrets.
     const QSettings reply(env->sharedFolder() + appId + QStringLiteral(".ini"), QSettings::IniFormat);
