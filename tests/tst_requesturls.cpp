@@ -288,6 +288,8 @@ void TestRequestUrls::framePartsFromOutside_data()
     QTest::newRow("port: 65536") << "port"
                                  << "65536" << false;
     QTest::newRow("port: empty") << "port" << QString() << false;
+    QTest::newRow("port: letters") << "port"
+                                   << "80a" << false;
     QTest::newRow("port: sign") << "port"
                                 << "+80" << false;
     QTest::newRow("port: blank") << "port"
