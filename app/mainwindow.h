@@ -29,9 +29,7 @@ class SettingDialog;
 class ShowTextDialog;
 class TestThread;
 class WinsowDialog;
-struct LaunchTicket;
 struct PreparedLaunch;
-struct SessionValues;
 
 namespace Ui {
 class MainWindow;
@@ -142,8 +140,7 @@ private:
     void launchRecord(const pixinfo &record);
     void launchPrepared(const PreparedLaunch &launch, const QString &name);
     void refuseLaunch(const QString &text);
-    void startSession(const LaunchTicket &ticket, const SessionValues &values, const QString &type,
-        const QString &target, const QString &name);
+    void startSession(const PreparedLaunch &launch, const QString &name);
     void readChannelMessage(const QString &message);
     void acceptLocalConnection(
         const QList<QTcpServer *> &servers, QTcpSocket **socket, void (MainWindow::*reader)());

@@ -159,7 +159,7 @@ void MainWindow::launchPrepared(const PreparedLaunch &launch, const QString &nam
         sessionFailure.clear();
         sessionStarted = false;
     }
-    startSession(launch.ticket, launch.values, launch.type, launch.target, name);
+    startSession(launch, name);
 }
 
 void MainWindow::refuseLaunch(const QString &text)
@@ -168,13 +168,14 @@ void MainWindow::refuseLaunch(const QString &text)
     QMessageBox::warning(this, tr("warning"), text);
 }
 
-void MainWindow::startSession(const LaunchTicket &ticket, const SessionValues &values, const QString &type,
-    const QString &target, const QString &name)
+void MainWindow::startSession(const PreparedLaunch &launch, const QString &name)
 {
-    qCDebug(lcLaunch) << "target" << target;
+    const LaunchTicket &ticket = launch.ticket;
+    const SessionValues &values = launch.values;
+    qCDebug(lcLaunch) << "target" << launch.target;
     LaunchCommand command;
-    if (type == QLatin1String("Desktop")) {
-        command = rdesktopCommand(QDir::currentPath(), values.login, ticket, target);
+    if (launch.type == QLatin1String("Desktop")) {
+        command = rdesktopCommand(QDir::currentPath(), values.login, ticket, launch.target);
         qCDebug(lcLaunch).noquote() << "cmd2 =" << command.program
                                     << maskedArguments(command.arguments).join(QLatin1Char(' '));
     } else {
@@ -182,13 +183,12 @@ void MainWindow::startSession(const LaunchTicket &ticket, const SessionValues &v
         const QString shellArgument = remoteShellArgument(
             {values.shell, QString::fromUtf8(logonUser), QString::fromLatin1(logonPwd)}, ticket);
         command = freeRdpCommand(QCoreApplication::applicationDirPath(), values.login, logonResolution,
-            shellArgument, ticket, target);
+            shellArgument, ticket, launch.target);
         qCDebug(lcLaunch).noquote() << command.program
                                     << maskedArguments(command.arguments).join(QLatin1Char(' '));
     }
 
-    // Starting a process takes milliseconds of copying the client's memory maps: never on the
-    // window's thread.
+    // The window's thread never waits for a process to start.
     auto *thread = new TestThread;
     launchThread = thread;
     thread->setMessage(command.program);
