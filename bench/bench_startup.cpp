@@ -1,11 +1,12 @@
 // Start-up benchmark (not a test): from the start of the process to its main window painted, for
 // the staged client beside a plain Qt widgets program showing a window of the same size with a
-// menu bar and a tab widget (startup_floor). Both run on the offscreen platform and write the debug
+// menu bar and a tab widget (startup_floor). Both run on the same platform and write the debug
 // line "main window painted" of velmar.app once their window has painted; the time runs from just
 // before the process is started to that line arriving on its standard error. The two alternate,
 // and which goes first alternates too.
 //   cmake --build build --target bench_startup
 //   unshare -n sh -c 'ip link set lo up; build/bench/bench_startup 30'
+// A second argument chooses another platform, e.g. "xcb" on the X display of DISPLAY.
 // The client runs from the stage folder with a data folder of its own and no profiles, so that it
 // shows its login form and logs in nowhere; it listens on fixed local ports, hence the private
 // network namespace when anything else may hold them.
@@ -39,8 +40,8 @@ struct Series
     void print(const char *name) const
     {
         const auto [low, high] = std::minmax_element(ms.begin(), ms.end());
-        std::printf("%-40s min %7.1f  median %7.1f  max %7.1f ms  (%d runs)\n", name, *low, median(),
-            *high, int(ms.size()));
+        std::printf("%-40s min %7.1f  median %7.1f  max %7.1f ms  (%d runs)\n", name, *low, median(), *high,
+            int(ms.size()));
     }
 };
 
@@ -84,6 +85,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
     const int rounds = argc > 1 ? QByteArray(argv[1]).toInt() : 30;
+    const QString platform = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("offscreen");
 
     QTemporaryDir data;
     QTemporaryDir config;
@@ -92,11 +94,12 @@ int main(int argc, char **argv)
         return 1;
     }
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
     environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("velmar.app.debug=true"));
     environment.insert(QStringLiteral("XDG_DATA_HOME"), data.path());
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
-    const Program client {QStringLiteral(STAGE_DIR "/vuzedu.app/Contents/MacOS/vuzedu"), QStringLiteral(STAGE_DIR)};
+    const Program client {
+        QStringLiteral(STAGE_DIR "/vuzedu.app/Contents/MacOS/vuzedu"), QStringLiteral(STAGE_DIR)};
     const Program floor {QStringLiteral(FLOOR_PATH), QStringLiteral(STAGE_DIR)};
     // A killed client leaves its lock behind; a client that quits removes it.
     const QString lock = data.path() + QStringLiteral("/velmar/Shared/vuzedu.lock");
@@ -124,7 +127,8 @@ int main(int argc, char **argv)
         ratios.ms.append(clientMs / floorMs);
     }
 
-    std::printf("process start to the main window painted, %d rounds, order alternating\n", rounds);
+    std::printf("process start to the main window painted, %d rounds, order alternating, platform %s\n",
+        rounds, qPrintable(platform));
     clientTimes.print("client (vuzedu, login form)");
     floorTimes.print("floor (window, menu bar, tab widget)");
     std::printf("ratio of medians %.2fx, median of the rounds' ratios %.2fx\n",

@@ -15,7 +15,8 @@ QIcon IconCache::icon(QImage image)
         = image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
     if (image.format() != format)
         image = std::move(image).convertToFormat(format);
-    const std::string_view pixels(reinterpret_cast<const char *>(image.constBits()), size_t(image.sizeInBytes()));
+    const std::string_view pixels(
+        reinterpret_cast<const char *>(image.constBits()), size_t(image.sizeInBytes()));
     const quint64 digest = std::hash<std::string_view>()(pixels);
     const auto found = icons.constFind(digest);
     if (found != icons.constEnd() && found->size == image.size() && found->format == format)
