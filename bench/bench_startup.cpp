@@ -86,10 +86,15 @@ int main(int argc, char **argv)
     QCoreApplication application(argc, argv);
     const int rounds = argc > 1 ? QByteArray(argv[1]).toInt() : 30;
     const QString platform = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("offscreen");
+    if (rounds < 1) {
+        std::fprintf(stderr, "usage: bench_startup [ROUNDS [PLATFORM]]\n");
+        return 2;
+    }
 
     QTemporaryDir data;
     QTemporaryDir config;
-    if (!data.isValid() || !config.isValid()) {
+    QTemporaryDir temporary; // where the killed client's local socket is left behind
+    if (!data.isValid() || !config.isValid() || !temporary.isValid()) {
         std::fprintf(stderr, "no temporary folder\n");
         return 1;
     }
@@ -98,6 +103,7 @@ int main(int argc, char **argv)
     environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("velmar.app.debug=true"));
     environment.insert(QStringLiteral("XDG_DATA_HOME"), data.path());
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+    environment.insert(QStringLiteral("TMPDIR"), temporary.path());
     const Program client {
         QStringLiteral(STAGE_DIR "/vuzedu.app/Contents/MacOS/vuzedu"), QStringLiteral(STAGE_DIR)};
     const Program floor {QStringLiteral(FLOOR_PATH), QStringLiteral(STAGE_DIR)};
