@@ -1,3 +1,4 @@
+#include "app/firstpaintlog.h"
 #include "app/mainwindow.h"
 #include "app/startchecks.h"
 #include "app/uilanguage.h"
@@ -44,6 +45,7 @@ int main(int argc, char *argv[])
         return 0;
     MainWindow window;
     comeForwardOnRequest(&guard, &window);
+    new FirstPaintLog(&window);
     window.show();
     return application.exec();
 }

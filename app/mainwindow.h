@@ -3,6 +3,7 @@
 #include "broker/applist.h"
 #include "broker/brokerrequest.h"
 #include "broker/applistloader.h"
+#include "broker/iconcache.h"
 #include "broker/powerstate.h"
 #include "launch/startrdpthread.h"
 #include "profiles/serverinfo.h"
@@ -201,6 +202,7 @@ private:
     AppListRows pendingRows; // rows of a list reply not yet added
     int pendingRow = 0;
     int appListGeneration = 0; // changes whenever the list is emptied
+    IconCache iconCache; // the rows' icons, the same from one rebuild of the list to the next
 
     QTcpServer *msgServer = nullptr;
     QTcpSocket *msgSocket = nullptr;

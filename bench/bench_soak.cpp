@@ -12,6 +12,7 @@
 #include "tests/testenv.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QTabWidget>
 #include <QTest>
@@ -68,8 +69,8 @@ int main(int argc, char **argv)
             return 1;
         }
         QListWidget *rows = list;
-        QTest::mouseClick(rows->viewport(), Qt::LeftButton, {},
-            rows->visualItemRect(rows->item(desktopRow)).center());
+        QTest::mouseClick(
+            rows->viewport(), Qt::LeftButton, {}, rows->visualItemRect(rows->item(desktopRow)).center());
         restart->click();
         if (!waitFor([&] {
                 return !Inspector::waitingForRefresh(window) && !Inspector::waitDialog(window)
@@ -78,9 +79,11 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "cycle %d: no list after the power operation\n", cycle);
             return 1;
         }
-        const int started = readStandinRecord(record).size();
+        // The record's size rather than its entries: parsing a record that grows every cycle would
+        // add the benchmark's own garbage to the figure.
+        const qint64 started = QFileInfo(record).size();
         Inspector::activate(window, desktopRow);
-        if (!waitFor([&] { return readStandinRecord(record).size() > started; })) {
+        if (!waitFor([&] { return QFileInfo(record).size() > started; })) {
             std::fprintf(stderr, "cycle %d: no session started\n", cycle);
             return 1;
         }

@@ -42,7 +42,7 @@ bool MainWindow::appListBuilding() const
 
 void MainWindow::addRow(const pixinfo &record)
 {
-    addRow(record, QIcon(record.iconPath));
+    addRow(record, iconCache.iconOfFile(record.iconPath));
 }
 
 void MainWindow::addRow(const pixinfo &record, const QIcon &icon)
@@ -80,6 +80,7 @@ void MainWindow::showAppListReply(const QByteArray &body)
     sources.sharedFolder = sharedFolderPath();
     sources.workingFolder = QDir::currentPath();
     sources.folderPicture = sources.workingFolder + QStringLiteral("/vuzedu.app/Contents/MacOS/myfolder.bmp");
+    iconCache.useBroker(serverUrl + QLatin1Char(':') + serverPort);
     appListLoader.start(body, sources);
 }
 
@@ -103,8 +104,8 @@ void MainWindow::addRowSlice(int generation)
     QVector<AppListRow> &rows = pendingRows.rows;
     while (pendingRow < rows.size()) {
         AppListRow &row = rows[pendingRow++];
-        // The pixmap takes the image over: no second copy of every icon while the list fills.
-        addRow(row.record, row.icon.isNull() ? QIcon() : QIcon(QPixmap::fromImage(std::move(row.icon))));
+        // The icon takes the image over: no second copy of every icon while the list fills.
+        addRow(row.record, iconCache.icon(std::move(row.icon)));
         if (slice.elapsed() >= rowSliceMs && pendingRow < rows.size()) {
             QTimer::singleShot(0, this, [this, generation] { addRowSlice(generation); });
             return;

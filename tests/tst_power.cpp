@@ -3,6 +3,7 @@
 
 #include "app/mainwindow.h"
 #include "app/showtextdialog.h"
+#include "broker/iconcache.h"
 #include "broker/powerstate.h"
 #include "mainwindowinspector.h"
 #include "testenv.h"
@@ -100,6 +101,7 @@ private slots:
     void desktopId();
     void recordsSharingSelectedId();
     void laterLoginAfterPower();
+    void iconsKeptAcrossRebuilds();
     void windowAnswersDuringWait();
     void waitCountsDown();
     void loginDuringWaitCancelsRefresh();
@@ -388,6 +390,39 @@ void TestPower::laterLoginAfterPower()
     QCOMPARE(f.tabs()->currentIndex(), 1);
     QCOMPARE(f.list()->count(), 5);
     QCOMPARE(answerer.boxes.size(), 0);
+}
+
+// Each build of the list decodes its icons anew. The view caches what it paints under the icon's
+// key, so an unchanged picture must come back as the same icon, or every refresh adds copies to
+// that cache; a changed picture must get an icon of its own.
+void TestPower::iconsKeptAcrossRebuilds()
+{
+    PowerFixture f;
+    QVERIFY(f.login());
+    const auto keys = [&f] {
+        QList<qint64> keys;
+        for (int row = 0; row < f.list()->count(); ++row)
+            keys.append(f.list()->item(row)->icon().cacheKey());
+        return keys;
+    };
+    const QList<qint64> first = keys();
+    QVERIFY(std::all_of(first.begin(), first.end(), [](qint64 key) { return key != 0; }));
+    f.tabs()->setCurrentIndex(0);
+    QVERIFY(f.login());
+    QCOMPARE(keys(), first);
+
+    IconCache cache;
+    QImage picture(36, 36, QImage::Format_Indexed8);
+    picture.setColorTable({qRgb(200, 0, 0), qRgb(0, 0, 200)});
+    picture.fill(0);
+    const QIcon red = cache.icon(picture);
+    QCOMPARE(cache.icon(picture.copy()).cacheKey(), red.cacheKey());
+    picture.setPixel(5, 5, 1);
+    const QIcon changed = cache.icon(picture);
+    QVERIFY(changed.cacheKey() != red.cacheKey());
+    QCOMPARE(changed.pixmap(36, 36).toImage().pixel(5, 5), qRgb(0, 0, 200));
+    picture.setColorTable({qRgb(0, 200, 0), qRgb(0, 0, 200)});
+    QVERIFY(cache.icon(picture).cacheKey() != changed.cacheKey());
 }
 
 // After a success the desktop needs its time; meanwhile the window keeps working.
