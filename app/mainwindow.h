@@ -138,9 +138,9 @@ private:
     void setPowerButtonsVisible(bool visible);
     void openFolder(const AppFolder &folder);
     void launchRecord(const pixinfo &record);
-    void launchPrepared(const PreparedLaunch &launch, const QString &name);
+    void launchRefused(const PreparedLaunch &launch);
+    void beginSessionProgress();
     void refuseLaunch(const QString &text);
-    void startSession(const PreparedLaunch &launch, const QString &name);
     void readChannelMessage(const QString &message);
     void acceptLocalConnection(
         const QList<QTcpServer *> &servers, QTcpSocket **socket, void (MainWindow::*reader)());
