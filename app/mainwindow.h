@@ -27,7 +27,6 @@ class QTcpSocket;
 class QTimer;
 class SettingDialog;
 class ShowTextDialog;
-class TestThread;
 class WinsowDialog;
 struct PreparedLaunch;
 
@@ -193,7 +192,6 @@ private:
     QTimer *powerWait = nullptr; // the wait after a successful power operation
 
     QString launchReplyFile;
-    TestThread *launchThread = nullptr;
     QString logonResolution; // screen size of the profile the user logged in with
     QHash<QString, QPointer<QNetworkReply>> launchReplies; // launch request of each entry
 

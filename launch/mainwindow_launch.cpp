@@ -22,6 +22,7 @@
 #include <QNetworkReply>
 #include <QPointer>
 #include <QStatusBar>
+#include <QThreadPool>
 
 static const char replyFileProperty[] = "launchReplyFile";
 static const char entryNameProperty[] = "launchEntryName";
@@ -114,23 +115,17 @@ void MainWindow::replyFinished(QNetworkReply *reply)
     launchReplyFile = path;
 
     // Reading the ticket, resolving the host, starting the program and storing the reply file wait
-    // for the network and the disk: one thread does them all, so that the window keeps answering.
+    // for the network and the disk: one worker does them all, so that the window keeps answering.
     const SessionContext context {QDir::currentPath(), QCoreApplication::applicationDirPath(),
         QString::fromUtf8(logonUser), QString::fromLatin1(logonPwd), logonResolution};
-    auto *thread = new TestThread(path, body, curVirtulType, context);
-    launchThread = thread;
-    connect(thread, &TestThread::refused, this, &MainWindow::launchRefused);
-    connect(thread, &TestThread::sessionStarting, this, &MainWindow::beginSessionProgress);
-    connect(thread, &TestThread::startFailed, this,
+    auto *launch = new TestThread(path, body, curVirtulType, context);
+    connect(launch, &TestThread::refused, this, &MainWindow::launchRefused);
+    connect(launch, &TestThread::sessionStarting, this, &MainWindow::beginSessionProgress);
+    connect(launch, &TestThread::startFailed, this,
         [this](const QString &program) { refuseLaunch(tr("无法启动远程桌面程序：%1").arg(program)); });
-    connect(thread, &TestThread::programStarted, this,
+    connect(launch, &TestThread::programStarted, this,
         [this, name] { ui->statusBar->showMessage(tr("已启动：%1").arg(name), 5000); });
-    connect(thread, &QThread::finished, this, [this, thread] {
-        if (launchThread == thread)
-            launchThread = nullptr;
-        thread->deleteLater();
-    });
-    thread->start(QThread::InheritPriority);
+    QThreadPool::globalInstance()->start(launch);
 }
 
 void MainWindow::launchRefused(const PreparedLaunch &launch)

@@ -6,14 +6,15 @@
 
 TestThread::TestThread(const QString &replyFilePath, const QByteArray &replyBody, const QString &type,
     const SessionContext &context)
-    : QThread(nullptr)
-    , replyFilePath(replyFilePath)
+    : replyFilePath(replyFilePath)
     , replyBody(replyBody)
     , type(type)
     , context(context)
 {
     static const int registered = qRegisterMetaType<PreparedLaunch>();
     Q_UNUSED(registered)
+    // It is deleted on the pool's thread: it belongs to no thread's event loop.
+    moveToThread(nullptr);
 }
 
 void TestThread::run()
