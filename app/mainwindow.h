@@ -28,7 +28,6 @@ class QTcpSocket;
 class QTimer;
 class SettingDialog;
 class ShowTextDialog;
-class TestThread;
 class WinsowDialog;
 struct PreparedLaunch;
 
@@ -139,9 +138,9 @@ private:
     void setPowerButtonsVisible(bool visible);
     void openFolder(const AppFolder &folder);
     void launchRecord(const pixinfo &record);
-    void launchPrepared(const PreparedLaunch &launch, const QString &name);
+    void launchRefused(const PreparedLaunch &launch);
+    void beginSessionProgress();
     void refuseLaunch(const QString &text);
-    void startSession(const PreparedLaunch &launch, const QString &name);
     void readChannelMessage(const QString &message);
     void acceptLocalConnection(
         const QList<QTcpServer *> &servers, QTcpSocket **socket, void (MainWindow::*reader)());
@@ -194,7 +193,6 @@ private:
     QTimer *powerWait = nullptr; // the wait after a successful power operation
 
     QString launchReplyFile;
-    TestThread *launchThread = nullptr;
     QString logonResolution; // screen size of the profile the user logged in with
     QHash<QString, QPointer<QNetworkReply>> launchReplies; // launch request of each entry
 

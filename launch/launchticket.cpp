@@ -1,14 +1,17 @@
 #include "launch/launchticket.h"
 
 #include "app/logging.h"
+#include "broker/logmask.h"
 #include "broker/replyfile.h"
 #include "codec/ticketcodec.h"
 #include "platform/hostresolver.h"
 
-LaunchTicket readLaunchTicket(const QString &replyFilePath)
+#include <QFile>
+
+LaunchTicket parseLaunchTicket(const QByteArray &replyBody)
 {
     // Read literally, like the application list: a quote or a semicolon inside a value is text.
-    const IniReply file = IniReply::fromFile(replyFilePath);
+    const IniReply file(replyBody);
     LaunchTicket ticket;
     ticket.result = file.text("result", "result");
     ticket.appId = file.text("Application", "App_id");
@@ -21,6 +24,12 @@ LaunchTicket readLaunchTicket(const QString &replyFilePath)
     ticket.sessionId = file.text("Farm", "SessionID");
     ticket.sessionTtl = file.text("Farm", "SessionTTL");
     return ticket;
+}
+
+LaunchTicket readLaunchTicket(const QString &replyFilePath)
+{
+    QFile file(replyFilePath);
+    return parseLaunchTicket(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
 }
 
 static bool isControl(QChar c)
@@ -80,13 +89,12 @@ bool splitServerAddress(const QString &serverAddress, QString *host, int *port)
     return true;
 }
 
-PreparedLaunch prepareLaunch(const QString &replyFilePath, const QByteArray &body, const QString &type)
+PreparedLaunch prepareLaunch(const QByteArray &body, const QString &type)
 {
     using Refusal = PreparedLaunch::Refusal;
     PreparedLaunch launch;
     launch.type = type;
-    if (writeReplyFile(replyFilePath, body))
-        launch.ticket = readLaunchTicket(replyFilePath);
+    launch.ticket = parseLaunchTicket(body);
     const LaunchTicket &ticket = launch.ticket;
     qCDebug(lcLaunch) << "launch result" << ticket.result;
     if (!ticket.granted()) {
@@ -171,5 +179,27 @@ LaunchCommand freeRdpCommand(const QString &applicationDirectory, const DesktopL
     if (!ticket.carriesSession())
         command.arguments << QStringLiteral("/sec:rdp");
     command.arguments << QStringLiteral("/v:") + target;
+    return command;
+}
+
+LaunchCommand sessionCommand(const PreparedLaunch &launch, const SessionContext &context)
+{
+    const LaunchTicket &ticket = launch.ticket;
+    const SessionValues &values = launch.values;
+    qCDebug(lcLaunch) << "target" << launch.target;
+    LaunchCommand command;
+    if (launch.type == QLatin1String("Desktop")) {
+        command = rdesktopCommand(context.workingDirectory, values.login, ticket, launch.target);
+        qCDebug(lcLaunch).noquote() << "cmd2 =" << command.program
+                                    << maskedArguments(command.arguments).join(QLatin1Char(' '));
+        return command;
+    }
+    qCDebug(lcLaunch, "mydest_shell = %s", qPrintable(values.shell));
+    const QString shellArgument
+        = remoteShellArgument({values.shell, context.logonUser, context.logonPwd}, ticket);
+    command = freeRdpCommand(
+        context.applicationDirectory, values.login, context.resolution, shellArgument, ticket, launch.target);
+    qCDebug(lcLaunch).noquote() << command.program
+                                << maskedArguments(command.arguments).join(QLatin1Char(' '));
     return command;
 }

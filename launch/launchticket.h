@@ -1,10 +1,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
 
-// The launch ticket of a GETApplication reply, as read from its reply file.
+// The launch ticket of a GETApplication reply.
 struct LaunchTicket
 {
     QString result; // "0" grants the launch
@@ -22,6 +23,9 @@ struct LaunchTicket
     bool carriesSession() const { return serverIpType == QLatin1String("2"); }
 };
 
+// Read literally from the reply's bytes (see IniReply).
+LaunchTicket parseLaunchTicket(const QByteArray &replyBody);
+// The same from a reply file; an unreadable file reads as an empty reply.
 LaunchTicket readLaunchTicket(const QString &replyFilePath);
 
 // The remote shell reads its argument as blank-separated switches, so the values that enter it
@@ -66,7 +70,7 @@ struct PreparedLaunch
 {
     enum class Refusal {
         None,
-        NotGranted, // result is not "0", or the reply is empty or its file could not be written
+        NotGranted, // result is not "0", or the reply is empty
         UnknownType, // the broker's type is neither "Desktop" nor "Application": nothing to start
         NoAddress, // Server_address without host and ":"
         UnsafeValue, // a value would add options or switches to the session program
@@ -81,9 +85,11 @@ struct PreparedLaunch
     QString target; // address ":" port
 };
 
-// Writes the reply body to its reply file, reads the ticket back, checks and decodes it and
-// resolves its host. It waits for the disk and the resolver: run it off the window's thread.
-PreparedLaunch prepareLaunch(const QString &replyFilePath, const QByteArray &body, const QString &type);
+Q_DECLARE_METATYPE(PreparedLaunch)
+
+// Reads the ticket from the reply body, checks and decodes it and resolves its host. It waits for
+// the resolver: run it off the window's thread.
+PreparedLaunch prepareLaunch(const QByteArray &body, const QString &type);
 
 // rdesktop2 of a desktop broker: -u -f USER -p PASSWORD -d DOMAIN [-y SESSION] TARGET.
 LaunchCommand rdesktopCommand(const QString &workingDirectory, const DesktopLogin &login,
@@ -105,3 +111,18 @@ QString remoteShellArgument(const ShellSession &session, const LaunchTicket &tic
 LaunchCommand freeRdpCommand(const QString &applicationDirectory, const DesktopLogin &login,
     const QString &resolution, const QString &shellArgument, const LaunchTicket &ticket,
     const QString &target);
+
+// What the session program's command takes from the client rather than from the ticket, as it
+// stood when the launch reply arrived.
+struct SessionContext
+{
+    QString workingDirectory; // rdesktop2 lies below it
+    QString applicationDirectory; // MacFreeRDP lies below it
+    QString logonUser; // user name of the login
+    QString logonPwd; // MD5 text of the login password
+    QString resolution; // screen size for MacFreeRDP
+};
+
+// The command of a prepared (not refused) launch: rdesktop2 for "Desktop", MacFreeRDP otherwise.
+// The command goes to the debug log with its secrets masked.
+LaunchCommand sessionCommand(const PreparedLaunch &launch, const SessionContext &context);

@@ -7,7 +7,6 @@
 #include "app/logging.h"
 #include "app/messagedialog.h"
 #include "broker/brokerrequest.h"
-#include "broker/logmask.h"
 #include "broker/replyfile.h"
 #include "broker/requesturls.h"
 #include "launch/launchticket.h"
@@ -115,28 +114,26 @@ void MainWindow::replyFinished(QNetworkReply *reply)
     releaseCall(reply);
     launchReplyFile = path;
 
-    // Writing the reply file, reading it back and resolving the host wait for the disk and the
-    // network: a worker does them, so that the window keeps answering.
-    const QPointer<MainWindow> window(this);
-    const QString type = curVirtulType;
-    QThreadPool::globalInstance()->start([window, path, body, type, name] {
-        const PreparedLaunch launch = prepareLaunch(path, body, type);
-        QMetaObject::invokeMethod(
-            qApp,
-            [window, launch, name] {
-                if (window)
-                    window->launchPrepared(launch, name);
-            },
-            Qt::QueuedConnection);
-    });
+    // Reading the ticket, resolving the host, starting the program and storing the reply file wait
+    // for the network and the disk: one worker does them all, so that the window keeps answering.
+    const SessionContext context {QDir::currentPath(), QCoreApplication::applicationDirPath(),
+        QString::fromUtf8(logonUser), QString::fromLatin1(logonPwd), logonResolution};
+    auto *launch = new TestThread(path, body, curVirtulType, context);
+    connect(launch, &TestThread::refused, this, &MainWindow::launchRefused);
+    connect(launch, &TestThread::sessionStarting, this, &MainWindow::beginSessionProgress);
+    connect(launch, &TestThread::startFailed, this,
+        [this](const QString &program) { refuseLaunch(tr("无法启动远程桌面程序：%1").arg(program)); });
+    connect(launch, &TestThread::programStarted, this,
+        [this, name] { ui->statusBar->showMessage(tr("已启动：%1").arg(name), 5000); });
+    QThreadPool::globalInstance()->start(launch);
 }
 
-void MainWindow::launchPrepared(const PreparedLaunch &launch, const QString &name)
+void MainWindow::launchRefused(const PreparedLaunch &launch)
 {
     using Refusal = PreparedLaunch::Refusal;
     switch (launch.refusal) {
     case Refusal::None:
-        break;
+        return;
     case Refusal::NotGranted:
     case Refusal::UnsafeValue:
         refuseLaunch(tr("不能打开这个服务器，请选择其他服务器！"));
@@ -151,56 +148,21 @@ void MainWindow::launchPrepared(const PreparedLaunch &launch, const QString &nam
         refuseLaunch(tr("无法解析服务器地址 %1：%2").arg(launch.host, launch.resolveError));
         return;
     }
-    if (launch.type == QLatin1String("Application")) {
-        if (progressDialog)
-            progressDialog->deleteLater();
-        progressDialog = new MessageDialog(this);
-        floatWindow = nullptr;
-        sessionFailure.clear();
-        sessionStarted = false;
-    }
-    startSession(launch, name);
+}
+
+// A new session reports on the local channel to a new progress dialog and floating window.
+void MainWindow::beginSessionProgress()
+{
+    if (progressDialog)
+        progressDialog->deleteLater();
+    progressDialog = new MessageDialog(this);
+    floatWindow = nullptr;
+    sessionFailure.clear();
+    sessionStarted = false;
 }
 
 void MainWindow::refuseLaunch(const QString &text)
 {
     ui->statusBar->clearMessage();
     QMessageBox::warning(this, tr("warning"), text);
-}
-
-void MainWindow::startSession(const PreparedLaunch &launch, const QString &name)
-{
-    const LaunchTicket &ticket = launch.ticket;
-    const SessionValues &values = launch.values;
-    qCDebug(lcLaunch) << "target" << launch.target;
-    LaunchCommand command;
-    if (launch.type == QLatin1String("Desktop")) {
-        command = rdesktopCommand(QDir::currentPath(), values.login, ticket, launch.target);
-        qCDebug(lcLaunch).noquote() << "cmd2 =" << command.program
-                                    << maskedArguments(command.arguments).join(QLatin1Char(' '));
-    } else {
-        qCDebug(lcLaunch, "mydest_shell = %s", qPrintable(values.shell));
-        const QString shellArgument = remoteShellArgument(
-            {values.shell, QString::fromUtf8(logonUser), QString::fromLatin1(logonPwd)}, ticket);
-        command = freeRdpCommand(QCoreApplication::applicationDirPath(), values.login, logonResolution,
-            shellArgument, ticket, launch.target);
-        qCDebug(lcLaunch).noquote() << command.program
-                                    << maskedArguments(command.arguments).join(QLatin1Char(' '));
-    }
-
-    // The window's thread never waits for a process to start.
-    auto *thread = new TestThread;
-    launchThread = thread;
-    thread->setMessage(command.program);
-    thread->setArguments(command.arguments);
-    connect(thread, &TestThread::startFailed, this,
-        [this](const QString &program) { refuseLaunch(tr("无法启动远程桌面程序：%1").arg(program)); });
-    connect(thread, &TestThread::programStarted, this,
-        [this, name] { ui->statusBar->showMessage(tr("已启动：%1").arg(name), 5000); });
-    connect(thread, &QThread::finished, this, [this, thread] {
-        if (launchThread == thread)
-            launchThread = nullptr;
-        thread->deleteLater();
-    });
-    thread->start(QThread::InheritPriority);
 }

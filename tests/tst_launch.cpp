@@ -600,10 +600,11 @@ void TestLaunch::outstandingLaunchesKeepTheirReplyFiles()
     const QStringList starts = startedWith(recordPath(), QStringLiteral("rdesktop2"));
     QVERIFY(starts.contains(asText(rdesktopArguments("2", "S-1001"))));
     QVERIFY(starts.contains(asText(rdesktopArguments("2", "S-1002"))));
-    QCOMPARE(readLaunchTicket(env->sharedFolder() + QStringLiteral("VM-1001.ini")).sessionId,
-        QStringLiteral("S-1001"));
-    QCOMPARE(readLaunchTicket(env->sharedFolder() + QStringLiteral("VM-1002.ini")).sessionId,
-        QStringLiteral("S-1002"));
+    // Each reply file is stored once its program has started.
+    QTRY_COMPARE_WITH_TIMEOUT(readLaunchTicket(env->sharedFolder() + QStringLiteral("VM-1001.ini")).sessionId,
+        QStringLiteral("S-1001"), waitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(readLaunchTicket(env->sharedFolder() + QStringLiteral("VM-1002.ini")).sessionId,
+        QStringLiteral("S-1002"), waitMs);
     QVERIFY(answerer.boxes.isEmpty());
 }
 
@@ -658,27 +659,32 @@ void TestLaunch::refusedNamesKeepRowsApart()
     QCOMPARE(launchRequests(*sim).size(), 1);
 }
 
-// A reply file that cannot be replaced (here: read-only, which stops root too) is never read: in a
-// folder shared by several users it may hold someone else's ticket.
+// The ticket is read from the reply received, never from the reply file: a file that cannot be
+// replaced (here: read-only, which stops root too) may, in a folder shared by several users, hold
+// someone else's ticket. The launch goes on with the broker's ticket and the file keeps its text.
 void TestLaunch::replyFileThatCannotBeWrittenIsNotRead()
 {
-    login(QStringLiteral("Desktop"));
+    login(QStringLiteral("Desktop"), {{QStringLiteral("ticket.ini"), plainTicket("2")}});
     if (QTest::currentTestFailed())
         return;
     const QString planted = env->sharedFolder() + QStringLiteral("VM-1001.ini");
+    const QByteArray plantedText = "[result]\nresult=0\n[Server]\nServer_address=127.0.0.1:3389\n"
+                                   "ServerIPType=2\n[Farm]\nSessionID=PLANTED\n";
     QFile file(planted);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("[result]\nresult=0\n[Server]\nServer_address=127.0.0.1:3389\nServerIPType=2\n"
-               "[Farm]\nSessionID=PLANTED\n");
+    file.write(plantedText);
     file.close();
     QVERIFY(file.setPermissions(QFile::ReadOwner));
     MessageBoxAnswerer answerer;
 
     Inspector::activate(*window, rowOf(QStringLiteral("VM-1001")));
-    QTRY_COMPARE_WITH_TIMEOUT(answerer.boxes.size(), 1, waitMs);
-    QCOMPARE(answerer.boxes.first().text, QStringLiteral("不能打开这个服务器，请选择其他服务器！"));
-    QCOMPARE(launchRequests(*sim).size(), 1);
-    QVERIFY(startedWith(recordPath(), QStringLiteral("rdesktop2")).isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(startedWith(recordPath(), QStringLiteral("rdesktop2")),
+        QStringList {asText(rdesktopArguments("2"))}, waitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        loggedLines().contains(QStringLiteral("the launch reply could not be stored in \"%1\"").arg(planted)),
+        waitMs);
+    QCOMPARE(readFile(planted), plantedText);
+    QVERIFY(answerer.boxes.isEmpty());
 }
 
 QTEST_MAIN(TestLaunch)

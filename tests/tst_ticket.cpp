@@ -101,6 +101,7 @@ void TestTicket::readsTicket()
     file.write(ini);
     file.close();
 
+    QCOMPARE(fields(parseLaunchTicket(ini)), expected);
     QCOMPARE(fields(readLaunchTicket(file.fileName())), expected);
 }
 
