@@ -80,15 +80,12 @@ bool splitServerAddress(const QString &serverAddress, QString *host, int *port)
     return true;
 }
 
-PreparedLaunch prepareLaunch(const QString &replyFilePath, const QByteArray &body, const QString &type)
+PreparedLaunch checkLaunchTicket(const LaunchTicket &ticket, const QString &type)
 {
     using Refusal = PreparedLaunch::Refusal;
     PreparedLaunch launch;
     launch.type = type;
-    if (writeReplyFile(replyFilePath, body))
-        launch.ticket = readLaunchTicket(replyFilePath);
-    const LaunchTicket &ticket = launch.ticket;
-    qCDebug(lcLaunch) << "launch result" << ticket.result;
+    launch.ticket = ticket;
     if (!ticket.granted()) {
         launch.refusal = Refusal::NotGranted;
         return launch;
@@ -98,8 +95,7 @@ PreparedLaunch prepareLaunch(const QString &replyFilePath, const QByteArray &bod
         launch.refusal = Refusal::UnknownType;
         return launch;
     }
-    int port = 0;
-    if (!splitServerAddress(ticket.serverAddress, &launch.host, &port)) {
+    if (!splitServerAddress(ticket.serverAddress, &launch.host, &launch.port)) {
         launch.refusal = Refusal::NoAddress;
         return launch;
     }
@@ -113,7 +109,6 @@ PreparedLaunch prepareLaunch(const QString &replyFilePath, const QByteArray &bod
         if (!isSafeUserName(values.login.user)) {
             qCWarning(lcLaunch) << "refused ticket: its user name starts with \"-\"";
             launch.refusal = Refusal::UnsafeValue;
-            return launch;
         }
     } else {
         values.shell = QString::fromUtf8(decodeTicketBase64(ticket.velShellPath.toLatin1()));
@@ -122,17 +117,28 @@ PreparedLaunch prepareLaunch(const QString &replyFilePath, const QByteArray &bod
             qCWarning(lcLaunch) << "refused ticket: its" << unsafe
                                 << "would add switches to the remote shell";
             launch.refusal = Refusal::UnsafeValue;
-            return launch;
         }
     }
+    return launch;
+}
+
+PreparedLaunch prepareLaunch(const QString &replyFilePath, const QByteArray &body, const QString &type)
+{
+    LaunchTicket ticket;
+    if (writeReplyFile(replyFilePath, body))
+        ticket = readLaunchTicket(replyFilePath);
+    qCDebug(lcLaunch) << "launch result" << ticket.result;
+    PreparedLaunch launch = checkLaunchTicket(ticket, type);
+    if (launch.refusal != PreparedLaunch::Refusal::None)
+        return launch;
 
     const QString address = resolveHostAddress(launch.host, &launch.resolveError);
     if (address.isEmpty()) {
-        launch.refusal = Refusal::Unresolved;
+        launch.refusal = PreparedLaunch::Refusal::Unresolved;
         return launch;
     }
     qCDebug(lcLaunch, "ser_ip = %s", qPrintable(address));
-    launch.target = address + QLatin1Char(':') + QString::number(port);
+    launch.target = address + QLatin1Char(':') + QString::number(launch.port);
     return launch;
 }
 
