@@ -88,8 +88,8 @@ struct PreparedLaunch
 PreparedLaunch checkLaunchTicket(const LaunchTicket &ticket, const QString &type);
 
 // Writes the reply body to its reply file, reads the ticket back, checks and decodes it
-// (checkLaunchTicket) and resolves its host. It waits for the disk and the resolver: run it off the window's
-// thread.
+// (checkLaunchTicket) and resolves its host. It waits for the disk and the resolver: run it off
+// the window's thread.
 PreparedLaunch prepareLaunch(const QString &replyFilePath, const QByteArray &body, const QString &type);
 
 // rdesktop2 of a desktop broker: -u -f USER -p PASSWORD -d DOMAIN [-y SESSION] TARGET.
