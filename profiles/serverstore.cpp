@@ -168,18 +168,6 @@ QList<int> findProfiles(const QList<ServerInfo> &list, const QString &label)
     return matches;
 }
 
-bool isValidPort(const QString &port)
-{
-    if (port.isEmpty() || port.size() > 5)
-        return false;
-    for (const QChar c : port) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    }
-    const int number = port.toInt();
-    return number >= 1 && number <= 65535;
-}
-
 bool logsInByItself(const ServerInfo &info)
 {
     return info.autoLogin && info.saveNamePwd == QLatin1String("yes") && !info.userName.isEmpty()

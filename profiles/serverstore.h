@@ -42,9 +42,6 @@ QList<int> findProfiles(const QList<ServerInfo> &list, const QString &label);
 QString decodeStoredPassword(const QString &stored);
 QString encodeStoredPassword(const QString &password);
 
-// True for a port text that is a decimal number from 1 to 65535, digits only.
-bool isValidPort(const QString &port);
-
 // True when the client logs in to the profile by itself at start: AutoLogin is set and the
 // profile remembers a user name and a password.
 bool logsInByItself(const ServerInfo &info);

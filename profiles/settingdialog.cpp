@@ -2,6 +2,7 @@
 #include "ui_settingdialog.h"
 
 #include "app/logging.h"
+#include "broker/requesturls.h"
 #include "profiles/addserverdialog.h"
 #include "profiles/serverstore.h"
 
@@ -196,7 +197,7 @@ const char *SettingDialog::formProblem(const AddServerDialog *form, bool editing
         return QT_TR_NOOP("服务器地址不能为空！！！");
     if (form->GetPort().isEmpty())
         return QT_TR_NOOP("端口号不能为空！！！");
-    if (!isValidPort(form->GetPort()))
+    if (!isPortNumber(form->GetPort()))
         return QT_TR_NOOP("端口号必须是1到65535之间的数字！！！");
     if (editing)
         return nullptr;

@@ -288,6 +288,10 @@ void TestRequestUrls::framePartsFromOutside_data()
     QTest::newRow("port: 65536") << "port"
                                  << "65536" << false;
     QTest::newRow("port: empty") << "port" << QString() << false;
+    QTest::newRow("port: letters") << "port"
+                                   << "abc" << false;
+    QTest::newRow("port: number then letters") << "port"
+                                               << "80a" << false;
     QTest::newRow("port: sign") << "port"
                                 << "+80" << false;
     QTest::newRow("port: blank") << "port"

@@ -67,8 +67,6 @@ private slots:
     void plantedLinkIsReplaced_data();
     void plantedLinkIsReplaced();
     void hugeCountLoadsNothing();
-    void validPorts_data();
-    void validPorts();
     void startProfile_data();
     void startProfile();
 
@@ -410,32 +408,6 @@ void TestServerStore::hugeCountLoadsNothing()
     QCOMPARE(damaged.size(), 31);
     QVERIFY(writeFile(storePath(), damaged));
     QVERIFY(loadServerStore(storePath()).isEmpty());
-}
-
-void TestServerStore::validPorts_data()
-{
-    QTest::addColumn<QString>("port");
-    QTest::addColumn<bool>("valid");
-    QTest::newRow("1") << "1" << true;
-    QTest::newRow("80") << "80" << true;
-    QTest::newRow("65535") << "65535" << true;
-    QTest::newRow("leading zero") << "080" << true;
-    QTest::newRow("empty") << "" << false;
-    QTest::newRow("0") << "0" << false;
-    QTest::newRow("65536") << "65536" << false;
-    QTest::newRow("letters") << "abc" << false;
-    QTest::newRow("number then letters") << "80a" << false;
-    QTest::newRow("sign") << "+80" << false;
-    QTest::newRow("blank around") << " 80" << false;
-    QTest::newRow("huge") << "99999999999" << false;
-    QTest::newRow("non-ASCII digits") << QStringLiteral("٨٠") << false;
-}
-
-void TestServerStore::validPorts()
-{
-    QFETCH(QString, port);
-    QFETCH(bool, valid);
-    QCOMPARE(isValidPort(port), valid);
 }
 
 void TestServerStore::startProfile_data()
