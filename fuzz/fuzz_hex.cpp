@@ -31,6 +31,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             FUZZ_CHECK(value == 0);
     }
     QByteArray icon;
-    FUZZ_CHECK(decodeIconHex(QString::fromLatin1(input.constData(), length), &icon) == isHex);
+    FUZZ_CHECK(decodeIconHex(input, &icon) == isHex);
     return 0;
 }

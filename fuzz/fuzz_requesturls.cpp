@@ -7,25 +7,6 @@
 
 #include <QUrlQuery>
 
-// An agent page that stays a path below the server root, as the client accepts it.
-static bool acceptedPage(const QString &page)
-{
-    for (const QChar c : page) {
-        if (c == QLatin1Char('?') || c == QLatin1Char('#') || c == QLatin1Char(' ')
-            || c.category() == QChar::Other_Control)
-            return false;
-    }
-    return true;
-}
-
-// A port as the client accepts it: a decimal number from 1 to 65535.
-static bool acceptedPort(const QString &port)
-{
-    bool number = false;
-    const int value = port.toInt(&number);
-    return number && value >= 1 && value <= 65535 && port == QString::number(value);
-}
-
 static void checkUrl(const QString &text, const QStringList &keys)
 {
     const QUrl url = brokerUrl(text);
@@ -44,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     BrokerLogin login {QStringLiteral("http://127.0.0.1"), fields.at(0), fields.at(1), fields.at(2),
         fields.at(3), fields.at(4)};
     const QString &appId = fields.at(5);
-    if (!acceptedPort(login.port) || !acceptedPage(login.agentPage))
+    if (!isPortNumber(login.port) || !isPlainAgentPage(login.agentPage))
         return 0;
 
     const QStringList start

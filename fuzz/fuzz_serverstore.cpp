@@ -1,16 +1,21 @@
 // The profile store as another user of the shared folder may leave it: loaded, every label looked
-// up, and the profiles saved and loaded again unchanged. Inputs are large and each has a time-out,
-// so a Count that makes the loader work far beyond the file is a finding.
+// up, and the profiles saved and loaded again unchanged (but for the user name and password of a
+// profile that does not remember them, which a save drops whatever the file held). Inputs are large and each
+// has a time-out, so a Count that makes the loader work far beyond the file is a finding.
 #include "fuzz/fuzzinput.h"
 #include "profiles/serverstore.h"
 
 #include <QFileInfo>
 
-static bool sameProfile(const ServerInfo &a, const ServerInfo &b)
+// Whether a profile read back after a save is the profile that was saved, as a save keeps it.
+static bool keptBySave(const ServerInfo &before, const ServerInfo &after)
 {
-    return a.server == b.server && a.port == b.port && a.userName == b.userName
-        && a.userPassword == b.userPassword && a.domain == b.domain && a.resolution == b.resolution
-        && a.depth == b.depth && a.saveNamePwd == b.saveNamePwd;
+    const bool forgets = before.saveNamePwd == QLatin1String("no");
+    return after.server == before.server && after.port == before.port
+        && after.userName == (forgets ? QString() : before.userName)
+        && after.userPassword == (forgets ? QString() : before.userPassword) && after.domain == before.domain
+        && after.resolution == before.resolution && after.depth == before.depth
+        && after.saveNamePwd == before.saveNamePwd;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -26,11 +31,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (list.size() > 16)
         return 0;
     const QString savedPath = QFileInfo(path).absolutePath() + QLatin1String("/saved.conf");
-    QString error;
+    StoreSaveError error = StoreSaveError::None;
     FUZZ_CHECK(saveServerStore(list, &error, savedPath));
     const QList<ServerInfo> again = loadServerStore(savedPath);
     FUZZ_CHECK(again.size() == list.size());
     for (int i = 0; i < list.size(); ++i)
-        FUZZ_CHECK(sameProfile(again.at(i), list.at(i)));
+        FUZZ_CHECK(keptBySave(list.at(i), again.at(i)));
     return 0;
 }

@@ -89,14 +89,12 @@ bool splitServerAddress(const QString &serverAddress, QString *host, int *port)
     return true;
 }
 
-PreparedLaunch prepareLaunch(const QByteArray &body, const QString &type)
+PreparedLaunch checkLaunchTicket(const LaunchTicket &ticket, const QString &type)
 {
     using Refusal = PreparedLaunch::Refusal;
     PreparedLaunch launch;
     launch.type = type;
-    launch.ticket = parseLaunchTicket(body);
-    const LaunchTicket &ticket = launch.ticket;
-    qCDebug(lcLaunch) << "launch result" << ticket.result;
+    launch.ticket = ticket;
     if (!ticket.granted()) {
         launch.refusal = Refusal::NotGranted;
         return launch;
@@ -106,8 +104,7 @@ PreparedLaunch prepareLaunch(const QByteArray &body, const QString &type)
         launch.refusal = Refusal::UnknownType;
         return launch;
     }
-    int port = 0;
-    if (!splitServerAddress(ticket.serverAddress, &launch.host, &port)) {
+    if (!splitServerAddress(ticket.serverAddress, &launch.host, &launch.port)) {
         launch.refusal = Refusal::NoAddress;
         return launch;
     }
@@ -121,7 +118,6 @@ PreparedLaunch prepareLaunch(const QByteArray &body, const QString &type)
         if (!isSafeUserName(values.login.user)) {
             qCWarning(lcLaunch) << "refused ticket: its user name starts with \"-\"";
             launch.refusal = Refusal::UnsafeValue;
-            return launch;
         }
     } else {
         values.shell = QString::fromUtf8(decodeTicketBase64(ticket.velShellPath.toLatin1()));
@@ -130,17 +126,26 @@ PreparedLaunch prepareLaunch(const QByteArray &body, const QString &type)
             qCWarning(lcLaunch) << "refused ticket: its" << unsafe
                                 << "would add switches to the remote shell";
             launch.refusal = Refusal::UnsafeValue;
-            return launch;
         }
     }
+    return launch;
+}
+
+PreparedLaunch prepareLaunch(const QByteArray &body, const QString &type)
+{
+    const LaunchTicket ticket = parseLaunchTicket(body);
+    qCDebug(lcLaunch) << "launch result" << ticket.result;
+    PreparedLaunch launch = checkLaunchTicket(ticket, type);
+    if (launch.refusal != PreparedLaunch::Refusal::None)
+        return launch;
 
     const QString address = resolveHostAddress(launch.host, &launch.resolveError);
     if (address.isEmpty()) {
-        launch.refusal = Refusal::Unresolved;
+        launch.refusal = PreparedLaunch::Refusal::Unresolved;
         return launch;
     }
     qCDebug(lcLaunch, "ser_ip = %s", qPrintable(address));
-    launch.target = address + QLatin1Char(':') + QString::number(port);
+    launch.target = address + QLatin1Char(':') + QString::number(launch.port);
     return launch;
 }
 

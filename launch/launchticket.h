@@ -81,14 +81,20 @@ struct PreparedLaunch
     LaunchTicket ticket;
     SessionValues values;
     QString host;
+    int port = 0;
     QString resolveError; // the resolver's reason, for Unresolved
     QString target; // address ":" port
 };
 
 Q_DECLARE_METATYPE(PreparedLaunch)
 
-// Reads the ticket from the reply body, checks and decodes it and resolves its host. It waits for
-// the resolver: run it off the window's thread.
+// Whether a ticket as read may start a session of the broker's type, and its decoded values, host
+// and port: every check the client makes before it starts anything, short of resolving the host
+// (refusal Unresolved and target are left to the caller). Needs neither disk nor network.
+PreparedLaunch checkLaunchTicket(const LaunchTicket &ticket, const QString &type);
+
+// Reads the ticket from the reply body, checks it (checkLaunchTicket) and resolves its host. It
+// waits for the resolver: run it off the window's thread.
 PreparedLaunch prepareLaunch(const QByteArray &body, const QString &type);
 
 // rdesktop2 of a desktop broker: -u -f USER -p PASSWORD -d DOMAIN [-y SESSION] TARGET.

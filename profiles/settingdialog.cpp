@@ -4,6 +4,7 @@
 #include "ui_settingdialog.h"
 
 #include "app/logging.h"
+#include "broker/requesturls.h"
 #include "profiles/addserverdialog.h"
 #include "profiles/serverstore.h"
 

@@ -17,6 +17,9 @@
 #include <QThread>
 
 #include <csignal>
+#ifdef Q_OS_LINUX
+#include <sys/prctl.h>
+#endif
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -79,6 +82,11 @@ public:
         if (child < 0)
             return false;
         if (child == 0) {
+#ifdef Q_OS_LINUX
+            // A test that dies without stopping its display (a sanitizer report ends it at once)
+            // must not leave Xvfb behind, holding the test runner's output open until its time-out.
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+#endif
             execlp("Xvfb", "Xvfb", name.constData(), "-screen", "0", screen.constData(), "-nolisten", "tcp",
                 "-noreset", static_cast<char *>(nullptr));
             _exit(127);

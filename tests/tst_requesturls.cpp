@@ -289,7 +289,9 @@ void TestRequestUrls::framePartsFromOutside_data()
                                  << "65536" << false;
     QTest::newRow("port: empty") << "port" << QString() << false;
     QTest::newRow("port: letters") << "port"
-                                   << "80a" << false;
+                                   << "abc" << false;
+    QTest::newRow("port: number then letters") << "port"
+                                               << "80a" << false;
     QTest::newRow("port: sign") << "port"
                                 << "+80" << false;
     QTest::newRow("port: blank") << "port"

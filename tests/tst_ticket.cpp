@@ -2,6 +2,7 @@
 // lists built from it: pure functions, no window and no network.
 
 #include "launch/launchticket.h"
+#include "peers/brokersim/scramble.h"
 #include "platform/hostresolver.h"
 
 #include <QFile>
@@ -34,6 +35,8 @@ const QString shellTail = QStringLiteral(" /D:C1D1E1F1H2 /M:I5d2a9b47 /H:0 /I:1 
 
 } // namespace
 
+Q_DECLARE_METATYPE(PreparedLaunch::Refusal)
+
 class TestTicket : public QObject
 {
     Q_OBJECT
@@ -56,6 +59,8 @@ private slots:
     void shellValuesKeepSwitches();
     void userNameNotOptions_data();
     void userNameNotOptions();
+    void checksTicketForType_data();
+    void checksTicketForType();
 };
 
 void TestTicket::readsTicket_data()
@@ -367,6 +372,9 @@ void TestTicket::shellValuesKeepSwitches_data()
                                                   << "SessionID";
     QTest::newRow("App_id with a NUL")
         << "App_id" << QString(QStringLiteral("17")).append(QChar(0)) << "App_id";
+    // C1 controls (U+0080 to U+009F) too: a terminal or the remote side may act on them.
+    QTest::newRow("SessionID with a C1 next-line")
+        << "SessionID" << QString(QStringLiteral("S")).append(QChar(0x85)) << "SessionID";
     QTest::newRow("shell path with blanks") << shell << "C:\\Program Files\\My Shell\\s.exe"
                                             << "";
     QTest::newRow("shell path with a slash after a letter") << shell << "C:/Program Files/s.exe"
@@ -421,6 +429,106 @@ void TestTicket::userNameNotOptions()
     QFETCH(QString, user);
     QFETCH(bool, safe);
     QCOMPARE(isSafeUserName(user), safe);
+}
+
+void TestTicket::checksTicketForType_data()
+{
+    using Refusal = PreparedLaunch::Refusal;
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("appId");
+    QTest::addColumn<QString>("shell");
+    QTest::addColumn<Refusal>("refusal");
+
+    const QString desktop = QStringLiteral("Desktop");
+    const QString application = QStringLiteral("Application");
+    const QString shell = QStringLiteral("C:\\velshell.exe");
+    QTest::newRow("desktop") << desktop << "0"
+                             << "rds.example:3389"
+                             << "ann"
+                             << "17"
+                             << "" << Refusal::None;
+    QTest::newRow("application") << application << "0"
+                                 << "rds.example:3389"
+                                 << "ann"
+                                 << "17" << shell << Refusal::None;
+    QTest::newRow("not granted") << desktop << "5"
+                                 << "rds.example:3389"
+                                 << "ann"
+                                 << "17"
+                                 << "" << Refusal::NotGranted;
+    QTest::newRow("unknown type") << "Printer"
+                                  << "0"
+                                  << "rds.example:3389"
+                                  << "ann"
+                                  << "17"
+                                  << "" << Refusal::UnknownType;
+    QTest::newRow("no address") << desktop << "0"
+                                << "rds.example"
+                                << "ann"
+                                << "17"
+                                << "" << Refusal::NoAddress;
+    // The user name is an operand of rdesktop2, but follows "/u:" inside one argument of MacFreeRDP.
+    QTest::newRow("desktop, user as options") << desktop << "0"
+                                              << "rds.example:3389"
+                                              << "-x;$(id) a"
+                                              << "17"
+                                              << "" << Refusal::UnsafeValue;
+    QTest::newRow("application, user with a dash") << application << "0"
+                                                   << "rds.example:3389"
+                                                   << "-x"
+                                                   << "17" << shell << Refusal::None;
+    // Only the remote shell argument reads the ids as words.
+    QTest::newRow("desktop, id with a switch") << desktop << "0"
+                                               << "rds.example:3389"
+                                               << "ann"
+                                               << "17 /U:x"
+                                               << "" << Refusal::None;
+    QTest::newRow("application, id with a switch") << application << "0"
+                                                   << "rds.example:3389"
+                                                   << "ann"
+                                                   << "17 /U:x" << shell << Refusal::UnsafeValue;
+    QTest::newRow("application, C1 control in the shell path")
+        << application << "0"
+        << "rds.example:3389"
+        << "ann"
+        << "17" << shell + QChar(0x9b) << Refusal::UnsafeValue;
+}
+
+// Every check before a session starts, on the decoded values, for the broker's type.
+void TestTicket::checksTicketForType()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, result);
+    QFETCH(QString, address);
+    QFETCH(QString, user);
+    QFETCH(QString, appId);
+    QFETCH(QString, shell);
+    QFETCH(PreparedLaunch::Refusal, refusal);
+
+    LaunchTicket ticket = ticketWith(QStringLiteral("1"));
+    ticket.result = result;
+    ticket.serverAddress = address;
+    ticket.appId = appId;
+    ticket.loginUser = QString::fromLatin1(scrambleHexOfBase64(user.toUtf8()));
+    ticket.loginPassword = QString::fromLatin1(scrambleHexOfBase64("-secret"));
+    ticket.loginDomain = QString::fromLatin1(scrambleHexOfBase64("CORP"));
+    ticket.velShellPath = QString::fromLatin1(scrambleBase64(shell.toUtf8()));
+
+    const PreparedLaunch launch = checkLaunchTicket(ticket, type);
+    QCOMPARE(launch.refusal, refusal);
+    if (refusal != PreparedLaunch::Refusal::None)
+        return;
+    QCOMPARE(launch.host, QStringLiteral("rds.example"));
+    QCOMPARE(launch.port, 3389);
+    QCOMPARE(launch.values.login.user, user);
+    QCOMPARE(launch.values.login.password, QStringLiteral("-secret"));
+    const bool desktop = type == QLatin1String("Desktop");
+    QCOMPARE(launch.values.login.domain, desktop ? QStringLiteral("CORP") : QString());
+    QCOMPARE(launch.values.shell, desktop ? QString() : shell);
+    QVERIFY(launch.target.isEmpty());
 }
 
 QTEST_APPLESS_MAIN(TestTicket)

@@ -12,7 +12,7 @@ cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DVELMAR_SANITIZE=ON "${la
 cmake --build "$build" -j"$(nproc)"
 cd "$build"
 # The full unwinder on every allocation, so that the suppression of Qt's own leak matches its frame.
-export ASAN_OPTIONS=fast_unwind_on_malloc=0:detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1
+export ASAN_OPTIONS=fast_unwind_on_malloc=0:detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1:suppressions=$here/tools/asan.supp
 export LSAN_OPTIONS=suppressions=$here/tools/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 symbolizer=$(command -v llvm-symbolizer-14 || true)
