@@ -4,7 +4,6 @@
 #include "broker/logmask.h"
 #include "platform/safefile.h"
 
-#include <QFile>
 #include <QNetworkReply>
 
 #include <cstring>
@@ -105,14 +104,6 @@ IniReply::IniReply(const QByteArray &bytes)
         group->insert(QByteArray::fromRawData(data + begin, keyEnd - begin),
             QByteArray::fromRawData(data + valueBegin, valueEnd - valueBegin));
     }
-}
-
-IniReply IniReply::fromFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return IniReply();
-    return IniReply(file.readAll());
 }
 
 QByteArray IniReply::view(const QByteArray &group, const QByteArray &key) const

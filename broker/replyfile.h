@@ -33,9 +33,6 @@ public:
     IniReply() = default;
     explicit IniReply(const QByteArray &body);
 
-    // Reads a whole reply file; an unreadable file reads as an empty reply.
-    static IniReply fromFile(const QString &path);
-
     // The value as the broker wrote it, empty when missing.
     QByteArray value(const QByteArray &group, const QByteArray &key) const;
     // The same value, one character per byte.

@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    LaunchTicket ticket = readLaunchTicket(fuzzInputFile(data, size, "17.ini"));
+    LaunchTicket ticket = parseLaunchTicket(fuzzBytes(data, size));
     checkTicket(ticket);
     ticket.loginUser = QString::fromLatin1(scrambleHexOfBase64(ticket.loginUser.toUtf8()));
     ticket.loginPassword = QString::fromLatin1(scrambleHexOfBase64(ticket.loginPassword.toUtf8()));
